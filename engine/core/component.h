@@ -1,0 +1,103 @@
+// The base of every behaviour attached to an object. The world calls the
+// virtual steps below; a component never calls them on itself.
+//
+// Lifecycle: created (once, the first time its object is active in the
+// hierarchy) -> enabled/disabled (on every change of liveness: enabled and
+// object active in the hierarchy) -> start (once, before its first per-frame
+// step) -> steps -> destroyed (once, if it was created). Disabled always comes
+// before destroyed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace sl {
+
+class Object;
+class Transform;
+class World;
+class ComponentType;
+class Collider;  // engine/physics
+struct Contact;  // engine/physics
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+    bool compareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    /// Enables or disables this component; liveness callbacks run at once.
+    void setEnabled(bool enabled);
+    /// Enabled, not being destroyed, and its object active in the hierarchy.
+    bool isLive() const;
+    bool started() const { return started_; }
+
+    /// The registered type, or null for types unknown to the registry.
+    const ComponentType* type() const { return type_; }
+    /// The registered type name, or "Component".
+    std::string_view typeName() const;
+
+    /// Starts a routine owned by this component; it runs at once up to its
+    /// first wait. Refused (returns 0, logged) while the object is inactive.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+
+    LifeToken lifeToken() const { return life_; }
+
+protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onPhysicsStep() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+public:
+    // Physics callbacks, delivered after the physics step (engine/physics).
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onContactEnter(const Contact& /*contact*/) {}
+
+private:
+    friend class World;
+    friend class Object;
+    friend class ComponentType;
+
+    Object* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    LifeToken life_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool liveNotified_ = false;
+    bool started_ = false;
+    bool destroyQueued_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace sl
+
+// Object completes the template members above.
+#include "engine/core/object.h"

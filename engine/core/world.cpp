@@ -1,0 +1,441 @@
+// The world's frame loop, lifecycle bookkeeping, destruction and scene loads.
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace sl {
+
+namespace {
+// Longest span of scaled time one frame may feed the physics accumulator, so a
+// stalled frame does not turn into a burst of steps.
+constexpr double kMaxStepBacklog = 0.3333;
+}  // namespace
+
+World::World(const ComponentRegistry& registry, uint32_t seed)
+    : registry_(registry), random_(seed), scheduler_(time_) {}
+
+World::~World() {
+    // Objects go first, while the systems they unregister from still exist.
+    for (auto& r : roots_) notifyDestroy(*r);
+    for (auto& r : roots_) releaseComponents(*r);
+    roots_.clear();
+    for (auto& t : templates_) releaseComponents(*t);
+    templates_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+}
+
+void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+
+// --- Lifecycle ---
+
+void World::refreshComponent(Component& c) {
+    if (c.destroyed_ || !c.object_->inWorld_) return;
+    if (!c.created_ && c.object_->activeInHierarchy_) {
+        c.created_ = true;
+        c.onCreate();
+    }
+    bool live = c.isLive();
+    if (live && !c.liveNotified_) {
+        c.liveNotified_ = true;
+        c.onEnable();
+    } else if (!live && c.liveNotified_) {
+        c.liveNotified_ = false;
+        c.onDisable();
+    }
+}
+
+void World::refreshSubtree(Object& o) {
+    if (!o.activeInHierarchy_) {
+        // Deactivation stops every routine owned by the object's components.
+        for (size_t i = 0; i < o.components_.size(); ++i) scheduler_.stopAll(*o.components_[i]);
+    }
+    for (size_t i = 0; i < o.components_.size(); ++i) refreshComponent(*o.components_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i) refreshSubtree(*o.children_[i]);
+}
+
+void World::onComponentAdded(Component& c) {
+    if (!c.object_->inWorld_) return;
+    markOrderDirty();
+    refreshComponent(c);
+}
+
+const std::vector<Component*>& World::componentsInOrder() {
+    if (orderDirty_) {
+        order_.clear();
+        auto visit = [&](auto&& self, Object& o) -> void {
+            for (auto& c : o.components_) order_.push_back(c.get());
+            for (auto& ch : o.children_) self(self, *ch);
+        };
+        for (auto& r : roots_) visit(visit, *r);
+        orderDirty_ = false;
+    }
+    return order_;
+}
+
+template <class F>
+void World::forEachStarted(F f) {
+    // A snapshot: components added during the phase wait for the next frame.
+    std::vector<Component*> snapshot = componentsInOrder();
+    for (Component* c : snapshot) {
+        if (c->started_ && c->isLive()) f(*c);
+    }
+}
+
+// --- Frame ---
+
+void World::advance(float unscaledDt) {
+    if (unscaledDt < 0) unscaledDt = 0;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = unscaledDt;
+    float scaled = unscaledDt * time_.timeScale;
+    time_.unscaledTime += unscaledDt;
+    time_.time += scaled;
+    time_.smoothDeltaTime = time_.frameCount == 1
+                                ? scaled
+                                : time_.smoothDeltaTime + (scaled - time_.smoothDeltaTime) * 0.2f;
+    accumulator_ = std::min(accumulator_ + scaled, kMaxStepBacklog);
+
+    runPhysicsSteps();
+    time_.deltaTime = scaled;
+
+    {
+        std::vector<Component*> snapshot = componentsInOrder();
+        for (Component* c : snapshot) {
+            if (!c->started_ && c->isLive()) {
+                c->started_ = true;
+                c->onStart();
+            }
+        }
+    }
+    forEachStarted([](Component& c) { c.onUpdate(); });
+    scheduler_.resumeFrameWaits();
+    forEachStarted([](Component& c) { c.onLateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->present();
+    scheduler_.beginEndOfFrame();
+    scheduler_.resumeEndOfFrame();
+    scheduler_.endFrame();
+    flushDestruction();
+
+    // Background loads finish at the end of the frame after they were asked for.
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        std::string error;
+        bool ok = performSceneLoad(index, error);
+        for (auto& op : pendingOps_) {
+            op->isDone = true;
+            op->progress = 1;
+            op->failed = !ok;
+        }
+        pendingOps_.clear();
+    }
+}
+
+void World::runPhysicsSteps() {
+    const double step = time_.fixedDeltaTime;
+    // A tiny tolerance so that 0.02 s of accumulated float time counts as a step.
+    while (accumulator_ + 1e-9 >= step && step > 0) {
+        accumulator_ -= step;
+        ++time_.physicsStepCount;
+        time_.inPhysicsStep = true;
+        time_.deltaTime = static_cast<float>(step);
+        forEachStarted([](Component& c) { c.onPhysicsStep(); });
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(static_cast<float>(step));
+        scheduler_.resumeAfterPhysicsStep();
+        time_.inPhysicsStep = false;
+    }
+}
+
+// --- Objects ---
+
+Object& World::createObject(std::string name) {
+    auto o = std::make_unique<Object>(*this, std::move(name));
+    return attachRoot(std::move(o));
+}
+
+std::unique_ptr<Object> World::createDetached(std::string name) {
+    return std::make_unique<Object>(*this, std::move(name));
+}
+
+Object& World::attachRoot(std::unique_ptr<Object> root) {
+    Object& o = *root;
+    root->parent_ = nullptr;
+    roots_.push_back(std::move(root));
+    auto enter = [](auto&& self, Object& x) -> void {
+        x.inWorld_ = true;
+        for (auto& ch : x.children_) self(self, *ch);
+    };
+    enter(enter, o);
+    markOrderDirty();
+    o.refreshHierarchy(true);
+    refreshSubtree(o);
+    return o;
+}
+
+Object& World::keepTemplate(std::unique_ptr<Object> root) {
+    Object& o = *root;
+    templates_.push_back(std::move(root));
+    return o;
+}
+
+std::unique_ptr<Object> World::copyHierarchy(const Object& src, RemapTable& remap) {
+    auto copy = createDetached(src.name_);
+    copy->tag_ = src.tag_;
+    copy->layer_ = src.layer_;
+    copy->static_ = src.static_;
+    copy->activeSelf_ = src.activeSelf_;
+    copy->transform_.localPosition_ = src.transform_.localPosition_;
+    copy->transform_.localRotation_ = src.transform_.localRotation_;
+    copy->transform_.localScale_ = src.transform_.localScale_;
+    remap[&src] = copy.get();
+    remap[&src.transform_] = &copy->transform_;
+    for (const auto& c : src.components_) {
+        if (c->destroyed_) continue;
+        if (!c->type_) {
+            logLine("Copy of '" + src.path() + "' skips a component of an unregistered type");
+            continue;
+        }
+        auto cc = c->type_->create();
+        cc->enabled_ = c->enabled_;
+        cc->object_ = copy.get();
+        remap[c.get()] = cc.get();
+        copy->components_.push_back(std::move(cc));
+    }
+    for (const auto& ch : src.children_) {
+        auto cch = copyHierarchy(*ch, remap);
+        cch->parent_ = copy.get();
+        copy->children_.push_back(std::move(cch));
+    }
+    return copy;
+}
+
+Object& World::instantiate(const Object& original, Transform* parent) {
+    return instantiateImpl(original, parent, nullptr, nullptr);
+}
+
+Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Transform* parent) {
+    return instantiateImpl(original, parent, &position, &rotation);
+}
+
+Object& World::instantiateImpl(const Object& original, Transform* parent, const Vec3* position,
+                               const Quat* rotation) {
+    RemapTable remap;
+    auto copy = copyHierarchy(original, remap);
+    // Fields are copied once every copy exists, so inner references can remap.
+    auto copyFields = [&](auto&& self, const Object& s, Object& d) -> void {
+        size_t k = 0;
+        for (const auto& c : s.components_) {
+            if (c->destroyed_ || !c->type_) continue;
+            c->type_->copyFields(c.get(), d.components_[k].get(), remap);
+            ++k;
+        }
+        for (size_t i = 0; i < s.children_.size(); ++i) self(self, *s.children_[i], *d.children_[i]);
+    };
+    copyFields(copyFields, original, *copy);
+
+    Object& o = *copy;
+    bool inWorld = parent ? parent->object_.inWorld_ : true;
+    o.parent_ = parent ? &parent->object_ : nullptr;
+    (parent ? parent->object_.children_ : roots_).push_back(std::move(copy));
+    // The pose is set before the lifecycle runs, so created steps see it.
+    if (position) o.transform_.setPosition(*position);
+    if (rotation) o.transform_.setRotation(*rotation);
+    auto enter = [&](auto&& self, Object& x) -> void {
+        x.inWorld_ = inWorld;
+        for (auto& ch : x.children_) self(self, *ch);
+    };
+    enter(enter, o);
+    if (inWorld) {
+        markOrderDirty();
+        o.refreshHierarchy(parent ? parent->object_.activeInHierarchy_ : true);
+        refreshSubtree(o);
+    }
+    return o;
+}
+
+void World::destroy(Object& object, float delay) {
+    if (object.destroyQueued_ && delay <= 0) return;
+    pendingDestroy_.push_back({Ref<Object>(&object), {}, time_.time + std::max(0.0f, delay)});
+    if (delay <= 0) object.destroyQueued_ = true;
+}
+
+void World::destroy(Component& component, float delay) {
+    if (component.destroyQueued_ && delay <= 0) return;
+    pendingDestroy_.push_back({{}, Ref<Component>(&component), time_.time + std::max(0.0f, delay)});
+    if (delay <= 0) component.destroyQueued_ = true;
+}
+
+void World::keepOnLoad(Object& object) {
+    Object* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root != &object) logLine("Keep-on-load applies to the root of '" + object.path() + "'");
+    root->keepOnLoad_ = true;
+}
+
+void World::flushDestruction() {
+    // Destruction requested by destroyed-callbacks is handled in the same pass.
+    for (size_t i = 0; i < pendingDestroy_.size();) {
+        PendingDestroy p = pendingDestroy_[i];
+        if (p.at > time_.time + 1e-9) {
+            ++i;
+            continue;
+        }
+        pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
+        if (Object* o = p.object.get()) destroyNow(*o);
+        if (Component* c = p.component.get()) destroyComponentNow(*c);
+    }
+}
+
+void World::notifyDestroy(Object& o) {
+    // Disabled before destroyed, parents before children.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        scheduler_.stopAll(c);
+        if (c.liveNotified_) {
+            c.liveNotified_ = false;
+            c.onDisable();
+        }
+    }
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        if (c.created_) c.onDestroy();
+        scheduler_.stopAll(c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) notifyDestroy(*o.children_[i]);
+}
+
+void World::releaseComponents(Object& o) {
+    for (auto& ch : o.children_) releaseComponents(*ch);
+    for (auto& c : o.components_) scheduler_.stopAll(*c);
+    o.components_.clear();
+}
+
+void World::destroyNow(Object& o) {
+    o.destroyQueued_ = true;
+    o.activeInHierarchy_ = false;
+    notifyDestroy(o);
+    releaseComponents(o);
+    auto& list = o.parent_ ? o.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
+    markOrderDirty();
+    if (it != list.end()) list.erase(it);
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    scheduler_.stopAll(c);
+    if (c.liveNotified_) {
+        c.liveNotified_ = false;
+        c.onDisable();
+    }
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroy();
+    scheduler_.stopAll(c);
+    Object& o = *c.object_;
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
+    markOrderDirty();
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+// --- Finding ---
+
+Object* World::find(std::string_view path, bool includeInactive) const {
+    if (path.empty()) return nullptr;
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto& r : roots_) {
+        if (r->name() != rootName || r->destroyQueued_) continue;
+        Transform* t = rest.empty() ? &r->transform() : r->transform().find(rest);
+        if (!t) continue;
+        Object& o = t->object();
+        if (includeInactive || o.activeInHierarchy()) return &o;
+    }
+    return nullptr;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    auto visit = [&](auto&& self, Object& o) -> bool {
+        if (o.activeInHierarchy_ && o.tag_ == tag && !o.destroyQueued_) {
+            found = &o;
+            return true;
+        }
+        for (auto& ch : o.children_) {
+            if (self(self, *ch)) return true;
+        }
+        return false;
+    };
+    for (const auto& r : roots_) {
+        if (visit(visit, *r)) break;
+    }
+    return found;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        if (o.activeInHierarchy_ && o.tag_ == tag && !o.destroyQueued_) out.push_back(&o);
+        for (auto& ch : o.children_) self(self, *ch);
+    };
+    for (const auto& r : roots_) visit(visit, *r);
+    return out;
+}
+
+// --- Scenes ---
+
+void World::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+std::shared_ptr<SceneOperation> World::loadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneOperation>();
+    op->buildIndex = buildIndex;
+    pendingScene_ = buildIndex;
+    pendingOps_.push_back(op);
+    return op;
+}
+
+bool World::loadSceneNow(int buildIndex, std::string* error) {
+    std::string e;
+    bool ok = performSceneLoad(buildIndex, e);
+    if (error) *error = e;
+    return ok;
+}
+
+void World::onSceneLoaded(std::function<void(int)> listener) {
+    sceneListeners_.push_back(std::move(listener));
+}
+
+bool World::performSceneLoad(int index, std::string& error) {
+    if (!sceneSource_ || index < 0 || index >= sceneSource_->sceneCount()) {
+        error = "No scene with build index " + std::to_string(index);
+        sceneError_ = error;
+        logLine(error);
+        return false;
+    }
+    // Build the new scene first: a bad file leaves the running scene untouched.
+    std::vector<std::unique_ptr<Object>> fresh;
+    if (!sceneSource_->buildScene(index, *this, fresh, error)) {
+        sceneError_ = error;
+        logLine(error);
+        return false;
+    }
+    for (auto& s : systems_) s->beforeSceneUnload();
+    std::vector<Object*> doomed;
+    for (auto& r : roots_) {
+        if (!r->keepOnLoad_) doomed.push_back(r.get());
+    }
+    for (Object* o : doomed) destroyNow(*o);
+    activeScene_ = index;
+    for (auto& r : fresh) attachRoot(std::move(r));
+    for (auto& s : systems_) s->afterSceneLoad();
+    for (size_t i = 0; i < sceneListeners_.size(); ++i) sceneListeners_[i](index);
+    return true;
+}
+
+}  // namespace sl
