@@ -10,20 +10,32 @@ namespace sl {
 
 Component::Component() : life_(std::make_shared<bool>(true)) {}
 
-Component::~Component() { *life_ = false; }
+Component::~Component() {
+    *life_ = false;
+}
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-const std::string& Component::name() const { return object_->name(); }
+const std::string& Component::name() const {
+    return object_->name();
+}
 
-bool Component::compareTag(std::string_view tag) const { return object_->compareTag(tag); }
+bool Component::compareTag(std::string_view tag) const {
+    return object_->compareTag(tag);
+}
 
 void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (object_ && object_->inWorld()) world().refreshComponent(*this);
+    if (object_ && object_->inWorld())
+        world().refreshComponent(*this);
 }
 
 bool Component::isLive() const {
@@ -44,11 +56,13 @@ RoutineId Component::startRoutine(Routine routine) {
 }
 
 void Component::stopRoutine(RoutineId id) {
-    if (object_) world().scheduler().stop(id);
+    if (object_)
+        world().scheduler().stop(id);
 }
 
 void Component::stopAllRoutines() {
-    if (object_) world().scheduler().stopAll(*this);
+    if (object_)
+        world().scheduler().stopAll(*this);
 }
 
 }  // namespace sl

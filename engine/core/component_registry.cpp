@@ -7,7 +7,8 @@ namespace sl {
 
 const FieldInfo* FieldList::field(std::string_view name) const {
     for (const auto& f : fields_) {
-        if (f->name() == name) return f.get();
+        if (f->name() == name)
+            return f.get();
     }
     return nullptr;
 }
@@ -22,10 +23,12 @@ void FieldList::readFields(void* owner, const Json& j, ReadContext& ctx,
                            std::initializer_list<std::string_view> reserved) const {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end())
+            continue;
         const FieldInfo* f = field(key);
         ctx.push(key);
-        if (!f) ctx.fail("unknown field '" + key + "'");
+        if (!f)
+            ctx.fail("unknown field '" + key + "'");
         f->read(owner, it.value(), ctx);
         ctx.pop();
     }
@@ -33,12 +36,14 @@ void FieldList::readFields(void* owner, const Json& j, ReadContext& ctx,
 
 Json FieldList::writeFields(const void* owner) const {
     Json out = Json::object();
-    for (const auto& f : fields_) out[f->name()] = f->write(owner);
+    for (const auto& f : fields_)
+        out[f->name()] = f->write(owner);
     return out;
 }
 
 void FieldList::copyFields(const void* from, void* to, const RemapTable& remap) const {
-    for (const auto& f : fields_) f->copy(from, to, remap);
+    for (const auto& f : fields_)
+        f->copy(from, to, remap);
 }
 
 std::unique_ptr<Component> ComponentType::create() const {
@@ -73,7 +78,8 @@ const ComponentType* ComponentRegistry::find(std::type_index type) const {
 
 std::vector<const ComponentType*> ComponentRegistry::all() const {
     std::vector<const ComponentType*> out;
-    for (const auto& [name, t] : byName_) out.push_back(t.get());
+    for (const auto& [name, t] : byName_)
+        out.push_back(t.get());
     return out;
 }
 

@@ -8,7 +8,8 @@
 //       Ref<Object> panel;
 //       void Open();
 //       static void describe(TypeBuilder<Door>& t) {
-//           t.field("speed", &Door::speed).field("panel", &Door::panel).handler("Open", &Door::Open);
+//           t.field("speed", &Door::speed).field("panel", &Door::panel).handler("Open",
+//           &Door::Open);
 //       }
 //   };
 //   registry.add<Door>("Door");
@@ -117,7 +118,8 @@ public:
     template <class M, class C>
     TypeBuilder& field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.addField(std::make_unique<MemberField<T, M>>(std::move(name), static_cast<M T::*>(member)));
+        type_.addField(
+            std::make_unique<MemberField<T, M>>(std::move(name), static_cast<M T::*>(member)));
         return *this;
     }
 
@@ -125,21 +127,23 @@ public:
     template <class C, class R, class... A>
     TypeBuilder& handler(std::string name, R (C::*fn)(A...)) {
         static_assert(std::is_base_of_v<C, T> && sizeof...(A) <= 1);
-        type_.addHandler(std::move(name), [fn](Component& c, std::string_view arg, std::string& error) {
-            T& self = static_cast<T&>(c);
-            if constexpr (sizeof...(A) == 0) {
-                (void)arg;
-                (void)error;
-                (self.*fn)();
-                return true;
-            } else {
-                using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
-                P value{};
-                if (!parseHandlerArg(arg, value, error)) return false;
-                (self.*fn)(value);
-                return true;
-            }
-        });
+        type_.addHandler(std::move(name),
+                         [fn](Component& c, std::string_view arg, std::string& error) {
+                             T& self = static_cast<T&>(c);
+                             if constexpr (sizeof...(A) == 0) {
+                                 (void)arg;
+                                 (void)error;
+                                 (self.*fn)();
+                                 return true;
+                             } else {
+                                 using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+                                 P value{};
+                                 if (!parseHandlerArg(arg, value, error))
+                                     return false;
+                                 (self.*fn)(value);
+                                 return true;
+                             }
+                         });
         return *this;
     }
 
@@ -155,7 +159,8 @@ public:
     template <class M, class C>
     RecordBuilder& field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, R>);
-        list_.addField(std::make_unique<MemberField<R, M>>(std::move(name), static_cast<M R::*>(member)));
+        list_.addField(
+            std::make_unique<MemberField<R, M>>(std::move(name), static_cast<M R::*>(member)));
         return *this;
     }
 
@@ -164,7 +169,10 @@ private:
 };
 
 template <class R>
-concept Record = requires(RecordBuilder<R>& b) { R::describe(b); } && !std::is_base_of_v<Component, R>;
+concept Record = requires(RecordBuilder<R>& b) {
+    R::describe(b);
+}
+&&!std::is_base_of_v<Component, R>;
 
 /// The field list of record type R, built once on first use and never changed.
 template <Record R>
@@ -181,11 +189,14 @@ const FieldList& recordFields() {
 template <Record R>
 struct FieldCodec<R> {
     static void read(R& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_object()) ctx.fail("expected an object");
+        if (!j.is_object())
+            ctx.fail("expected an object");
         recordFields<R>().readFields(&v, j, ctx);
     }
     static Json write(const R& v) { return recordFields<R>().writeFields(&v); }
-    static void copy(R& d, const R& s, const RemapTable& r) { recordFields<R>().copyFields(&s, &d, r); }
+    static void copy(R& d, const R& s, const RemapTable& r) {
+        recordFields<R>().copyFields(&s, &d, r);
+    }
 };
 
 class ComponentRegistry {
@@ -198,7 +209,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto type = std::make_unique<ComponentType>(name, std::type_index(typeid(T)),
                                                     [] { return std::make_unique<T>(); });
-        if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
             TypeBuilder<T> b(*type);
             T::describe(b);
         }

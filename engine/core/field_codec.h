@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_store.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/quat.h"
@@ -49,20 +50,20 @@ public:
     /// The object at `path` (scene or template paths, "@file" for templates),
     /// or null when there is none.
     virtual Object* resolveObject(std::string_view path) = 0;
-    /// A named asset of a kind another module defines (sprite, material, ...),
-    /// or null when unknown. Default: none.
-    virtual void* resolveAsset(std::type_index /*kind*/, std::string_view /*name*/) {
-        return nullptr;
-    }
     /// Layer number for a name, -1 if unknown. Default: none.
     virtual int resolveLayer(std::string_view /*name*/) { return -1; }
+
+    /// The world being loaded into (its asset store serves asset fields).
+    World* world = nullptr;
 
     void push(std::string_view key) { path_.emplace_back(key); }
     void push(size_t index) { path_.push_back(std::to_string(index)); }
     void pop() { path_.pop_back(); }
     /// JSON pointer of the current place, e.g. "/objects/0/components/1/speed".
     std::string jsonPath() const;
-    [[noreturn]] void fail(const std::string& reason) const { throw ContentError(jsonPath(), reason); }
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw ContentError(jsonPath(), reason);
+    }
 
 private:
     std::vector<std::string> path_;
@@ -90,7 +91,8 @@ Object* requireObject(ReadContext& ctx, const Json& j);
 template <>
 struct FieldCodec<bool> {
     static void read(bool& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_boolean()) ctx.fail("expected true or false");
+        if (!j.is_boolean())
+            ctx.fail("expected true or false");
         v = j.get<bool>();
     }
     static Json write(const bool& v) { return v; }
@@ -100,16 +102,19 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(T& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number_integer()) ctx.fail("expected an integer");
+        if (!j.is_number_integer())
+            ctx.fail("expected an integer");
         if (j.is_number_unsigned()) {
             auto u = j.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) ctx.fail("integer out of range");
+            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                ctx.fail("integer out of range");
             v = static_cast<T>(u);
             return;
         }
         auto i = j.get<int64_t>();
         if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+            (i > 0 &&
+             static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
             ctx.fail("integer out of range");
         v = static_cast<T>(i);
     }
@@ -120,7 +125,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(T& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_number()) ctx.fail("expected a number");
+        if (!j.is_number())
+            ctx.fail("expected a number");
         v = j.get<T>();
     }
     static Json write(const T& v) { return v; }
@@ -152,7 +158,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if constexpr (NamedEnum<E>) {
             auto names = enumNames(E{});
             auto i = static_cast<size_t>(v);
-            if (i < names.size()) return std::string(names[i]);
+            if (i < names.size())
+                return std::string(names[i]);
         }
         return static_cast<U>(v);
     }
@@ -162,7 +169,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<std::string> {
     static void read(std::string& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_string()) ctx.fail("expected a string");
+        if (!j.is_string())
+            ctx.fail("expected a string");
         v = j.get<std::string>();
     }
     static Json write(const std::string& v) { return v; }
@@ -212,7 +220,8 @@ struct FieldCodec<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
-        if (!j.is_array()) ctx.fail("expected a list");
+        if (!j.is_array())
+            ctx.fail("expected a list");
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             ctx.push(i);
@@ -223,12 +232,14 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
+        for (const auto& e : v)
+            a.push_back(FieldCodec<T>::write(e));
         return a;
     }
     static void copy(std::vector<T>& d, const std::vector<T>& s, const RemapTable& r) {
         d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::copy(d[i], s[i], r);
+        for (size_t i = 0; i < s.size(); ++i)
+            FieldCodec<T>::copy(d[i], s[i], r);
     }
 };
 
@@ -258,12 +269,14 @@ struct FieldCodec<Ref<T>> {
             v = o;
         } else {
             T* t = findComponentFor<T>(*o);
-            if (!t) ctx.fail("'" + j.get<std::string>() + "' has no component of the field's type");
+            if (!t)
+                ctx.fail("'" + j.get<std::string>() + "' has no component of the field's type");
             v = t;
         }
     }
     static Json write(const Ref<T>& v) {
-        if (!v) return nullptr;
+        if (!v)
+            return nullptr;
         return describeRef(v.get());
     }
     static void copy(Ref<T>& d, const Ref<T>& s, const RemapTable& r) {
@@ -275,6 +288,32 @@ struct FieldCodec<Ref<T>> {
         auto it = r.find(static_cast<const void*>(src));
         d = it == r.end() ? src : static_cast<T*>(it->second);
     }
+};
+
+/// Asset fields: the asset's name, or null for none.
+std::shared_ptr<void> resolveAssetOrFail(ReadContext& ctx, std::type_index kind,
+                                         const std::string& name);
+
+template <class T>
+struct FieldCodec<AssetRef<T>> {
+    static void read(AssetRef<T>& v, const Json& j, ReadContext& ctx) {
+        if (j.is_null()) {
+            v = {};
+            return;
+        }
+        if (!j.is_string())
+            ctx.fail("expected an asset name or null");
+        auto name = j.get<std::string>();
+        v.asset =
+            std::static_pointer_cast<T>(resolveAssetOrFail(ctx, std::type_index(typeid(T)), name));
+        v.name = name;
+    }
+    static Json write(const AssetRef<T>& v) {
+        if (!v.asset)
+            return nullptr;
+        return v.name;
+    }
+    static void copy(AssetRef<T>& d, const AssetRef<T>& s, const RemapTable&) { d = s; }
 };
 
 }  // namespace sl

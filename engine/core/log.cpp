@@ -19,13 +19,18 @@ void logLine(std::string_view message) {
     std::fputc('\n', stderr);
 }
 
-LogCapture::LogCapture() : outer_(activeCapture) { activeCapture = this; }
+LogCapture::LogCapture() : outer_(activeCapture) {
+    activeCapture = this;
+}
 
-LogCapture::~LogCapture() { activeCapture = outer_; }
+LogCapture::~LogCapture() {
+    activeCapture = outer_;
+}
 
 bool LogCapture::contains(std::string_view text) const {
     for (const auto& line : lines_) {
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }

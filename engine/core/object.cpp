@@ -7,9 +7,14 @@
 namespace sl {
 
 Object::Object(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(*this), life_(std::make_shared<bool>(true)) {}
+    : world_(world),
+      name_(std::move(name)),
+      transform_(*this),
+      life_(std::make_shared<bool>(true)) {}
 
-Object::~Object() { *life_ = false; }
+Object::~Object() {
+    *life_ = false;
+}
 
 void Object::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -20,27 +25,41 @@ void Object::setLayer(int layer) {
 }
 
 std::string Object::path() const {
-    if (!parent_) return name_;
+    if (!parent_)
+        return name_;
     return parent_->path() + "/" + name_;
 }
 
 void Object::setActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
-    if (!inWorld_) return;
+    if (!inWorld_)
+        return;
     refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     world_.refreshSubtree(*this);
 }
 
 void Object::refreshHierarchy(bool parentActive) {
     activeInHierarchy_ = inWorld_ && activeSelf_ && parentActive;
-    for (auto& child : children_) child->refreshHierarchy(activeInHierarchy_);
+    for (auto& child : children_)
+        child->refreshHierarchy(activeInHierarchy_);
+}
+
+Object& Object::addChild(std::unique_ptr<Object> child) {
+    Object& c = *child;
+    c.parent_ = this;
+    children_.push_back(std::move(child));
+    if (inWorld_)
+        world_.adopt(c, activeInHierarchy_);
+    return c;
 }
 
 Component& Object::addComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
-    if (!c.type_) c.type_ = world_.registry().find(std::type_index(typeid(c)));
+    if (!c.type_)
+        c.type_ = world_.registry().find(std::type_index(typeid(c)));
     components_.push_back(std::move(component));
     world_.onComponentAdded(c);
     return c;

@@ -53,6 +53,9 @@ public:
 
     Object* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    /// Adopts a detached object (World::createDetached) as the last child. In
+    /// the running world its lifecycle starts at once.
+    Object& addChild(std::unique_ptr<Object> child);
     /// The path of names from the scene root, joined by '/'.
     std::string path() const;
 
@@ -109,8 +112,10 @@ T& Object::addComponent() {
 template <class T>
 T* Object::getComponent() const {
     for (const auto& c : components_) {
-        if (c->destroyed_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (c->destroyed_)
+            continue;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            return t;
     }
     return nullptr;
 }
@@ -119,18 +124,23 @@ template <class T>
 std::vector<T*> Object::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (c->destroyed_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (c->destroyed_)
+            continue;
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            out.push_back(t);
     }
     return out;
 }
 
 template <class T>
 T* Object::getComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && inWorld_) return nullptr;
-    if (T* t = getComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy_ && inWorld_)
+        return nullptr;
+    if (T* t = getComponent<T>())
+        return t;
     for (const auto& child : children_) {
-        if (T* t = child->getComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->getComponentInChildren<T>(includeInactive))
+            return t;
     }
     return nullptr;
 }
@@ -138,10 +148,13 @@ T* Object::getComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_ && inWorld_) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
+    if (!includeInactive && !activeInHierarchy_ && inWorld_)
+        return out;
+    for (T* t : getComponents<T>())
+        out.push_back(t);
     for (const auto& child : children_) {
-        for (T* t : child->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->getComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     }
     return out;
 }
@@ -149,7 +162,8 @@ std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
 template <class T>
 T* Object::getComponentInParent() const {
     for (const Object* o = this; o; o = o->parent_) {
-        if (T* t = o->getComponent<T>()) return t;
+        if (T* t = o->getComponent<T>())
+            return t;
     }
     return nullptr;
 }

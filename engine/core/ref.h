@@ -17,11 +17,12 @@ public:
     Ref(std::nullptr_t) {}
     /// A reference to `target` (may be null). T must offer lifeToken().
     Ref(T* target) : ptr_(target) {
-        if (target) token_ = target->lifeToken();
+        if (target)
+            token_ = target->lifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     /// The target, or null when none was set or it has been destroyed.
     T* get() const { return token_ && *token_ ? ptr_ : nullptr; }

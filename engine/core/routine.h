@@ -22,11 +22,11 @@ struct RoutineState;
 /// What a suspended routine waits for.
 enum class WaitKind : uint8_t {
     None,
-    Frame,         // the next frame's routine phase
-    Seconds,       // scaled seconds (stops at time scale 0)
-    RealSeconds,   // unscaled seconds
-    PhysicsStep,   // after the next physics step
-    EndOfFrame,    // the end of this (or, if past, the next) frame
+    Frame,        // the next frame's routine phase
+    Seconds,      // scaled seconds (stops at time scale 0)
+    RealSeconds,  // unscaled seconds
+    PhysicsStep,  // after the next physics step
+    EndOfFrame,   // the end of this (or, if past, the next) frame
 };
 
 /// Identifies a started routine for Component::stopRoutine. 0 is "none".
@@ -59,7 +59,8 @@ public:
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
@@ -67,7 +68,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
 
     bool valid() const { return static_cast<bool>(h_); }
@@ -96,7 +98,9 @@ void suspendOn(Routine::Handle h, WaitKind kind, double seconds);
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::suspendOn(h, WaitKind::Seconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::suspendOn(h, WaitKind::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -120,9 +124,7 @@ struct NextFrame {
 /// Waits until after the next physics step (never while the time scale is 0).
 struct WaitPhysicsStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        detail::suspendOn(h, WaitKind::PhysicsStep, 0);
-    }
+    void await_suspend(Routine::Handle h) const { detail::suspendOn(h, WaitKind::PhysicsStep, 0); }
     void await_resume() const noexcept {}
 };
 

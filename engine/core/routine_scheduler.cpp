@@ -16,8 +16,10 @@ constexpr double kTimeEpsilon = 1e-7;
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     // A sub-routine hands control back to its caller, unless the routine was stopped.
-    if (p.parent && !(p.state && p.state->stopRequested)) return p.parent;
-    if (p.state) p.state->finished = true;
+    if (p.parent && !(p.state && p.state->stopRequested))
+        return p.parent;
+    if (p.state)
+        p.state->finished = true;
     return std::noop_coroutine();
 }
 
@@ -29,7 +31,8 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         logLine("Routine stopped by an unknown exception");
     }
-    if (state) state->stopRequested = true;
+    if (state)
+        state->stopRequested = true;
 }
 
 std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
@@ -41,7 +44,8 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
 namespace detail {
 void suspendOn(Routine::Handle h, WaitKind kind, double seconds) {
     RoutineState* s = h.promise().state;
-    if (!s) return;
+    if (!s)
+        return;
     s->leaf = h;
     s->scheduler->recordWait(*s, kind, seconds);
 }
@@ -49,12 +53,14 @@ void suspendOn(Routine::Handle h, WaitKind kind, double seconds) {
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : routines_) {
-        if (s->root) s->root.destroy();
+        if (s->root)
+            s->root.destroy();
     }
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine) {
-    if (!routine.valid()) return 0;
+    if (!routine.valid())
+        return 0;
     auto state = std::make_unique<RoutineState>();
     RoutineState& s = *state;
     s.scheduler = this;
@@ -82,7 +88,8 @@ void RoutineScheduler::recordWait(RoutineState& s, WaitKind kind, double seconds
             break;
         case WaitKind::EndOfFrame:
             // Asked for before this frame's end: it resumes this frame.
-            if (!inEndOfFrame_) s.afterFrame = time_.frameCount - 1;
+            if (!inEndOfFrame_)
+                s.afterFrame = time_.frameCount - 1;
             break;
         default:
             break;
@@ -90,12 +97,14 @@ void RoutineScheduler::recordWait(RoutineState& s, WaitKind kind, double seconds
 }
 
 void RoutineScheduler::resume(RoutineState& s) {
-    if (s.finished || s.stopRequested || !s.leaf) return;
+    if (s.finished || s.stopRequested || !s.leaf)
+        return;
     s.wait = WaitKind::None;
     ++s.running;
     s.leaf.resume();
     --s.running;
-    if (s.running == 0 && (s.finished || s.stopRequested)) destroy(s);
+    if (s.running == 0 && (s.finished || s.stopRequested))
+        destroy(s);
 }
 
 void RoutineScheduler::destroy(RoutineState& s) {
@@ -105,7 +114,8 @@ void RoutineScheduler::destroy(RoutineState& s) {
     }
     s.leaf = {};
     s.finished = true;
-    if (iterating_ == 0) compact();
+    if (iterating_ == 0)
+        compact();
 }
 
 void RoutineScheduler::compact() {
@@ -114,9 +124,11 @@ void RoutineScheduler::compact() {
 
 void RoutineScheduler::stop(RoutineId id) {
     for (auto& s : routines_) {
-        if (s->id != id || s->finished) continue;
+        if (s->id != id || s->finished)
+            continue;
         s->stopRequested = true;
-        if (s->running == 0) destroy(*s);
+        if (s->running == 0)
+            destroy(*s);
         return;
     }
 }
@@ -124,12 +136,15 @@ void RoutineScheduler::stop(RoutineId id) {
 void RoutineScheduler::stopAll(const Component& owner) {
     ++iterating_;
     for (auto& s : routines_) {
-        if (s->owner != &owner || s->finished) continue;
+        if (s->owner != &owner || s->finished)
+            continue;
         s->stopRequested = true;
-        if (s->running == 0) destroy(*s);
+        if (s->running == 0)
+            destroy(*s);
     }
     --iterating_;
-    if (iterating_ == 0) compact();
+    if (iterating_ == 0)
+        compact();
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const {
@@ -151,11 +166,14 @@ void RoutineScheduler::resumeWhere(Due due) {
     // were recorded in this frame, so they are not due yet.
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState& s = *routines_[i];
-        if (s.finished || s.stopRequested || s.running > 0) continue;
-        if (due(s)) resume(s);
+        if (s.finished || s.stopRequested || s.running > 0)
+            continue;
+        if (due(s))
+            resume(s);
     }
     --iterating_;
-    if (iterating_ == 0) compact();
+    if (iterating_ == 0)
+        compact();
 }
 
 void RoutineScheduler::resumeAfterPhysicsStep() {
@@ -166,7 +184,8 @@ void RoutineScheduler::resumeAfterPhysicsStep() {
 
 void RoutineScheduler::resumeFrameWaits() {
     resumeWhere([this](const RoutineState& s) {
-        if (time_.frameCount <= s.afterFrame) return false;
+        if (time_.frameCount <= s.afterFrame)
+            return false;
         switch (s.wait) {
             case WaitKind::Frame:
                 return true;

@@ -20,10 +20,10 @@ struct RoutineState {
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
-    double until = 0;         // for the seconds waits
-    int64_t afterFrame = 0;   // resume only in a frame after this one
-    int64_t afterStep = 0;    // resume only after this physics step count
-    int running = 0;          // > 0 while its code is on the stack
+    double until = 0;        // for the seconds waits
+    int64_t afterFrame = 0;  // resume only in a frame after this one
+    int64_t afterStep = 0;   // resume only after this physics step count
+    int running = 0;         // > 0 while its code is on the stack
     bool finished = false;
     bool stopRequested = false;
 };

@@ -9,15 +9,21 @@
 
 namespace sl {
 
-LifeToken Transform::lifeToken() const { return object_.lifeToken(); }
+LifeToken Transform::lifeToken() const {
+    return object_.lifeToken();
+}
 
 Transform* Transform::parent() const {
     return object_.parent_ ? &object_.parent_->transform_ : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(object_.children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(object_.children_.size());
+}
 
-Transform& Transform::child(int index) const { return object_.children_.at(index)->transform_; }
+Transform& Transform::child(int index) const {
+    return object_.children_.at(index)->transform_;
+}
 
 Transform* Transform::find(std::string_view path) const {
     const Transform* t = this;
@@ -31,7 +37,8 @@ Transform* Transform::find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         t = next;
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
@@ -40,13 +47,15 @@ Transform* Transform::find(std::string_view path) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return *t;
 }
 
 bool Transform::isChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent()) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }
@@ -54,13 +63,15 @@ bool Transform::isChildOf(const Transform& other) const {
 int Transform::siblingIndex() const {
     const auto& list = object_.parent_ ? object_.parent_->children_ : object_.world_.roots();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &object_) return static_cast<int>(i);
+        if (list[i].get() == &object_)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent()) return;
+    if (newParent == parent())
+        return;
     if (newParent && newParent->isChildOf(*this)) {
         logLine("Cannot parent '" + object_.path() + "' under its own descendant");
         return;
@@ -76,7 +87,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Vec3 scale = lossyScale();
 
     auto& from = object_.parent_ ? object_.parent_->children_ : world.roots_;
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object_; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object_; });
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     object_.parent_ = newParent ? &newParent->object_ : nullptr;
@@ -179,7 +191,8 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
     Vec3 dir = target - position();
-    if (dir.sqrLength() < 1e-12f) return;
+    if (dir.sqrLength() < 1e-12f)
+        return;
     setRotation(Quat::lookRotation(dir, worldUp));
 }
 

@@ -18,20 +18,27 @@ World::World(const ComponentRegistry& registry, uint32_t seed)
 
 World::~World() {
     // Objects go first, while the systems they unregister from still exist.
-    for (auto& r : roots_) notifyDestroy(*r);
-    for (auto& r : roots_) releaseComponents(*r);
+    for (auto& r : roots_)
+        notifyDestroy(*r);
+    for (auto& r : roots_)
+        releaseComponents(*r);
     roots_.clear();
-    for (auto& t : templates_) releaseComponents(*t);
+    for (auto& t : templates_)
+        releaseComponents(*t);
     templates_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
 }
 
-void World::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+void World::setTimeScale(float scale) {
+    time_.timeScale = std::max(0.0f, scale);
+}
 
 // --- Lifecycle ---
 
 void World::refreshComponent(Component& c) {
-    if (c.destroyed_ || !c.object_->inWorld_) return;
+    if (c.destroyed_ || !c.object_->inWorld_)
+        return;
     if (!c.created_ && c.object_->activeInHierarchy_) {
         c.created_ = true;
         c.onCreate();
@@ -49,14 +56,18 @@ void World::refreshComponent(Component& c) {
 void World::refreshSubtree(Object& o) {
     if (!o.activeInHierarchy_) {
         // Deactivation stops every routine owned by the object's components.
-        for (size_t i = 0; i < o.components_.size(); ++i) scheduler_.stopAll(*o.components_[i]);
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            scheduler_.stopAll(*o.components_[i]);
     }
-    for (size_t i = 0; i < o.components_.size(); ++i) refreshComponent(*o.components_[i]);
-    for (size_t i = 0; i < o.children_.size(); ++i) refreshSubtree(*o.children_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i)
+        refreshComponent(*o.components_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        refreshSubtree(*o.children_[i]);
 }
 
 void World::onComponentAdded(Component& c) {
-    if (!c.object_->inWorld_) return;
+    if (!c.object_->inWorld_)
+        return;
     markOrderDirty();
     refreshComponent(c);
 }
@@ -65,10 +76,13 @@ const std::vector<Component*>& World::componentsInOrder() {
     if (orderDirty_) {
         order_.clear();
         auto visit = [&](auto&& self, Object& o) -> void {
-            for (auto& c : o.components_) order_.push_back(c.get());
-            for (auto& ch : o.children_) self(self, *ch);
+            for (auto& c : o.components_)
+                order_.push_back(c.get());
+            for (auto& ch : o.children_)
+                self(self, *ch);
         };
-        for (auto& r : roots_) visit(visit, *r);
+        for (auto& r : roots_)
+            visit(visit, *r);
         orderDirty_ = false;
     }
     return order_;
@@ -79,14 +93,16 @@ void World::forEachStarted(F f) {
     // A snapshot: components added during the phase wait for the next frame.
     std::vector<Component*> snapshot = componentsInOrder();
     for (Component* c : snapshot) {
-        if (c->started_ && c->isLive()) f(*c);
+        if (c->started_ && c->isLive())
+            f(*c);
     }
 }
 
 // --- Frame ---
 
 void World::advance(float unscaledDt) {
-    if (unscaledDt < 0) unscaledDt = 0;
+    if (unscaledDt < 0)
+        unscaledDt = 0;
     ++time_.frameCount;
     time_.unscaledDeltaTime = unscaledDt;
     float scaled = unscaledDt * time_.timeScale;
@@ -112,7 +128,8 @@ void World::advance(float unscaledDt) {
     forEachStarted([](Component& c) { c.onUpdate(); });
     scheduler_.resumeFrameWaits();
     forEachStarted([](Component& c) { c.onLateUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->present();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->present();
     scheduler_.beginEndOfFrame();
     scheduler_.resumeEndOfFrame();
     scheduler_.endFrame();
@@ -142,7 +159,8 @@ void World::runPhysicsSteps() {
         time_.inPhysicsStep = true;
         time_.deltaTime = static_cast<float>(step);
         forEachStarted([](Component& c) { c.onPhysicsStep(); });
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(static_cast<float>(step));
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->physicsStep(static_cast<float>(step));
         scheduler_.resumeAfterPhysicsStep();
         time_.inPhysicsStep = false;
     }
@@ -163,15 +181,20 @@ Object& World::attachRoot(std::unique_ptr<Object> root) {
     Object& o = *root;
     root->parent_ = nullptr;
     roots_.push_back(std::move(root));
+    adopt(o, true);
+    return o;
+}
+
+void World::adopt(Object& o, bool parentActive) {
     auto enter = [](auto&& self, Object& x) -> void {
         x.inWorld_ = true;
-        for (auto& ch : x.children_) self(self, *ch);
+        for (auto& ch : x.children_)
+            self(self, *ch);
     };
     enter(enter, o);
     markOrderDirty();
-    o.refreshHierarchy(true);
+    o.refreshHierarchy(parentActive);
     refreshSubtree(o);
-    return o;
 }
 
 Object& World::keepTemplate(std::unique_ptr<Object> root) {
@@ -192,7 +215,8 @@ std::unique_ptr<Object> World::copyHierarchy(const Object& src, RemapTable& rema
     remap[&src] = copy.get();
     remap[&src.transform_] = &copy->transform_;
     for (const auto& c : src.components_) {
-        if (c->destroyed_) continue;
+        if (c->destroyed_)
+            continue;
         if (!c->type_) {
             logLine("Copy of '" + src.path() + "' skips a component of an unregistered type");
             continue;
@@ -215,7 +239,8 @@ Object& World::instantiate(const Object& original, Transform* parent) {
     return instantiateImpl(original, parent, nullptr, nullptr);
 }
 
-Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Transform* parent) {
+Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
+                           Transform* parent) {
     return instantiateImpl(original, parent, &position, &rotation);
 }
 
@@ -227,50 +252,51 @@ Object& World::instantiateImpl(const Object& original, Transform* parent, const 
     auto copyFields = [&](auto&& self, const Object& s, Object& d) -> void {
         size_t k = 0;
         for (const auto& c : s.components_) {
-            if (c->destroyed_ || !c->type_) continue;
+            if (c->destroyed_ || !c->type_)
+                continue;
             c->type_->copyFields(c.get(), d.components_[k].get(), remap);
             ++k;
         }
-        for (size_t i = 0; i < s.children_.size(); ++i) self(self, *s.children_[i], *d.children_[i]);
+        for (size_t i = 0; i < s.children_.size(); ++i)
+            self(self, *s.children_[i], *d.children_[i]);
     };
     copyFields(copyFields, original, *copy);
 
     Object& o = *copy;
-    bool inWorld = parent ? parent->object_.inWorld_ : true;
     o.parent_ = parent ? &parent->object_ : nullptr;
     (parent ? parent->object_.children_ : roots_).push_back(std::move(copy));
     // The pose is set before the lifecycle runs, so created steps see it.
-    if (position) o.transform_.setPosition(*position);
-    if (rotation) o.transform_.setRotation(*rotation);
-    auto enter = [&](auto&& self, Object& x) -> void {
-        x.inWorld_ = inWorld;
-        for (auto& ch : x.children_) self(self, *ch);
-    };
-    enter(enter, o);
-    if (inWorld) {
-        markOrderDirty();
-        o.refreshHierarchy(parent ? parent->object_.activeInHierarchy_ : true);
-        refreshSubtree(o);
-    }
+    if (position)
+        o.transform_.setPosition(*position);
+    if (rotation)
+        o.transform_.setRotation(*rotation);
+    if (!parent || parent->object_.inWorld_)
+        adopt(o, parent ? parent->object_.activeInHierarchy_ : true);
     return o;
 }
 
 void World::destroy(Object& object, float delay) {
-    if (object.destroyQueued_ && delay <= 0) return;
+    if (object.destroyQueued_ && delay <= 0)
+        return;
     pendingDestroy_.push_back({Ref<Object>(&object), {}, time_.time + std::max(0.0f, delay)});
-    if (delay <= 0) object.destroyQueued_ = true;
+    if (delay <= 0)
+        object.destroyQueued_ = true;
 }
 
 void World::destroy(Component& component, float delay) {
-    if (component.destroyQueued_ && delay <= 0) return;
+    if (component.destroyQueued_ && delay <= 0)
+        return;
     pendingDestroy_.push_back({{}, Ref<Component>(&component), time_.time + std::max(0.0f, delay)});
-    if (delay <= 0) component.destroyQueued_ = true;
+    if (delay <= 0)
+        component.destroyQueued_ = true;
 }
 
 void World::keepOnLoad(Object& object) {
     Object* root = &object;
-    while (root->parent_) root = root->parent_;
-    if (root != &object) logLine("Keep-on-load applies to the root of '" + object.path() + "'");
+    while (root->parent_)
+        root = root->parent_;
+    if (root != &object)
+        logLine("Keep-on-load applies to the root of '" + object.path() + "'");
     root->keepOnLoad_ = true;
 }
 
@@ -283,8 +309,10 @@ void World::flushDestruction() {
             continue;
         }
         pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
-        if (Object* o = p.object.get()) destroyNow(*o);
-        if (Component* c = p.component.get()) destroyComponentNow(*c);
+        if (Object* o = p.object.get())
+            destroyNow(*o);
+        if (Component* c = p.component.get())
+            destroyComponentNow(*c);
     }
 }
 
@@ -292,7 +320,8 @@ void World::notifyDestroy(Object& o) {
     // Disabled before destroyed, parents before children.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (c.destroyed_) continue;
+        if (c.destroyed_)
+            continue;
         scheduler_.stopAll(c);
         if (c.liveNotified_) {
             c.liveNotified_ = false;
@@ -301,17 +330,22 @@ void World::notifyDestroy(Object& o) {
     }
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (c.destroyed_) continue;
+        if (c.destroyed_)
+            continue;
         c.destroyed_ = true;
-        if (c.created_) c.onDestroy();
+        if (c.created_)
+            c.onDestroy();
         scheduler_.stopAll(c);
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) notifyDestroy(*o.children_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        notifyDestroy(*o.children_[i]);
 }
 
 void World::releaseComponents(Object& o) {
-    for (auto& ch : o.children_) releaseComponents(*ch);
-    for (auto& c : o.components_) scheduler_.stopAll(*c);
+    for (auto& ch : o.children_)
+        releaseComponents(*ch);
+    for (auto& c : o.components_)
+        scheduler_.stopAll(*c);
     o.components_.clear();
 }
 
@@ -323,39 +357,48 @@ void World::destroyNow(Object& o) {
     auto& list = o.parent_ ? o.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
     markOrderDirty();
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void World::destroyComponentNow(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyed_)
+        return;
     scheduler_.stopAll(c);
     if (c.liveNotified_) {
         c.liveNotified_ = false;
         c.onDisable();
     }
     c.destroyed_ = true;
-    if (c.created_) c.onDestroy();
+    if (c.created_)
+        c.onDestroy();
     scheduler_.stopAll(c);
     Object& o = *c.object_;
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     markOrderDirty();
-    if (it != o.components_.end()) o.components_.erase(it);
+    if (it != o.components_.end())
+        o.components_.erase(it);
 }
 
 // --- Finding ---
 
 Object* World::find(std::string_view path, bool includeInactive) const {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     auto slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (const auto& r : roots_) {
-        if (r->name() != rootName || r->destroyQueued_) continue;
+        if (r->name() != rootName || r->destroyQueued_)
+            continue;
         Transform* t = rest.empty() ? &r->transform() : r->transform().find(rest);
-        if (!t) continue;
+        if (!t)
+            continue;
         Object& o = t->object();
-        if (includeInactive || o.activeInHierarchy()) return &o;
+        if (includeInactive || o.activeInHierarchy())
+            return &o;
     }
     return nullptr;
 }
@@ -368,12 +411,14 @@ Object* World::findWithTag(std::string_view tag) const {
             return true;
         }
         for (auto& ch : o.children_) {
-            if (self(self, *ch)) return true;
+            if (self(self, *ch))
+                return true;
         }
         return false;
     };
     for (const auto& r : roots_) {
-        if (visit(visit, *r)) break;
+        if (visit(visit, *r))
+            break;
     }
     return found;
 }
@@ -381,16 +426,21 @@ Object* World::findWithTag(std::string_view tag) const {
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
     auto visit = [&](auto&& self, Object& o) -> void {
-        if (o.activeInHierarchy_ && o.tag_ == tag && !o.destroyQueued_) out.push_back(&o);
-        for (auto& ch : o.children_) self(self, *ch);
+        if (o.activeInHierarchy_ && o.tag_ == tag && !o.destroyQueued_)
+            out.push_back(&o);
+        for (auto& ch : o.children_)
+            self(self, *ch);
     };
-    for (const auto& r : roots_) visit(visit, *r);
+    for (const auto& r : roots_)
+        visit(visit, *r);
     return out;
 }
 
 // --- Scenes ---
 
-void World::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::loadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 std::shared_ptr<SceneOperation> World::loadSceneAsync(int buildIndex) {
     auto op = std::make_shared<SceneOperation>();
@@ -403,7 +453,8 @@ std::shared_ptr<SceneOperation> World::loadSceneAsync(int buildIndex) {
 bool World::loadSceneNow(int buildIndex, std::string* error) {
     std::string e;
     bool ok = performSceneLoad(buildIndex, e);
-    if (error) *error = e;
+    if (error)
+        *error = e;
     return ok;
 }
 
@@ -425,16 +476,22 @@ bool World::performSceneLoad(int index, std::string& error) {
         logLine(error);
         return false;
     }
-    for (auto& s : systems_) s->beforeSceneUnload();
+    for (auto& s : systems_)
+        s->beforeSceneUnload();
     std::vector<Object*> doomed;
     for (auto& r : roots_) {
-        if (!r->keepOnLoad_) doomed.push_back(r.get());
+        if (!r->keepOnLoad_)
+            doomed.push_back(r.get());
     }
-    for (Object* o : doomed) destroyNow(*o);
+    for (Object* o : doomed)
+        destroyNow(*o);
     activeScene_ = index;
-    for (auto& r : fresh) attachRoot(std::move(r));
-    for (auto& s : systems_) s->afterSceneLoad();
-    for (size_t i = 0; i < sceneListeners_.size(); ++i) sceneListeners_[i](index);
+    for (auto& r : fresh)
+        attachRoot(std::move(r));
+    for (auto& s : systems_)
+        s->afterSceneLoad();
+    for (size_t i = 0; i < sceneListeners_.size(); ++i)
+        sceneListeners_[i](index);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/asset_store.h"
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
@@ -45,6 +46,8 @@ public:
     void setTimeScale(float scale);
     float timeScale() const { return time_.timeScale; }
     Random& random() { return random_; }
+    /// Shared assets by name; modules register their loaders at start-up.
+    AssetStore& assets() { return assets_; }
 
     /// Runs one frame of `unscaledDt` real seconds.
     void advance(float unscaledDt);
@@ -131,6 +134,8 @@ private:
     };
 
     void markOrderDirty() { orderDirty_ = true; }
+    /// Brings a hierarchy just placed under a world object into the world.
+    void adopt(Object& o, bool parentActive);
     void refreshComponent(Component& c);
     void refreshSubtree(Object& o);
     void onComponentAdded(Component& c);
@@ -145,13 +150,13 @@ private:
     bool performSceneLoad(int index, std::string& error);
     Object& instantiateImpl(const Object& original, Transform* parent, const Vec3* position,
                             const Quat* rotation);
-    std::unique_ptr<Object> copyHierarchy(const Object& src,
-                                          RemapTable& remap);
+    std::unique_ptr<Object> copyHierarchy(const Object& src, RemapTable& remap);
 
     const ComponentRegistry& registry_;
     Time time_;
     Random random_;
     RoutineScheduler scheduler_;
+    AssetStore assets_;
     double accumulator_ = 0;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
@@ -172,7 +177,8 @@ template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
     for (const auto& root : roots_) {
         for (T* t : root->getComponentsInChildren<T>(includeInactive)) {
-            if (includeInactive || t->isLive()) return t;
+            if (includeInactive || t->isLive())
+                return t;
         }
     }
     return nullptr;
@@ -183,7 +189,8 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& root : roots_) {
         for (T* t : root->getComponentsInChildren<T>(includeInactive)) {
-            if (includeInactive || t->isLive()) out.push_back(t);
+            if (includeInactive || t->isLive())
+                out.push_back(t);
         }
     }
     return out;

@@ -45,7 +45,8 @@ Quat fromBasis(Vec3 c0, Vec3 c1, Vec3 c2) {
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
-    if (f.sqrLength() == 0.0f) return identity();
+    if (f.sqrLength() == 0.0f)
+        return identity();
     Vec3 r = cross(up, f);
     if (r.sqrLength() < 1e-12f) {
         // Up is parallel to forward: any right angle works; turn from +z directly.
@@ -58,11 +59,13 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
 
 Quat Quat::fromToRotation(Vec3 from, Vec3 to) {
     Vec3 a = from.normalized(), b = to.normalized();
-    if (a.sqrLength() == 0.0f || b.sqrLength() == 0.0f) return identity();
+    if (a.sqrLength() == 0.0f || b.sqrLength() == 0.0f)
+        return identity();
     float d = dot(a, b);
     if (d < -0.999999f) {
         Vec3 axis = cross(Vec3::right(), a);
-        if (axis.sqrLength() < 1e-6f) axis = cross(Vec3::up(), a);
+        if (axis.sqrLength() < 1e-6f)
+            axis = cross(Vec3::up(), a);
         return angleAxis(180.0f, axis);
     }
     Vec3 c = cross(a, b);
@@ -78,13 +81,15 @@ Vec3 Quat::operator*(Vec3 v) const {
 
 Quat Quat::inverse() const {
     float n = x * x + y * y + z * z + w * w;
-    if (n == 0.0f) return identity();
+    if (n == 0.0f)
+        return identity();
     return {-x / n, -y / n, -z / n, w / n};
 }
 
 Quat Quat::normalized() const {
     float n = std::sqrt(x * x + y * y + z * z + w * w);
-    if (n < 1e-12f) return identity();
+    if (n < 1e-12f)
+        return identity();
     return {x / n, y / n, z / n, w / n};
 }
 
@@ -110,7 +115,9 @@ Vec3 Quat::eulerAngles() const {
             wrapDegrees360(az * kRad2Deg)};
 }
 
-bool Quat::operator==(Quat o) const { return std::fabs(dot(*this, o)) > 1.0f - 1e-6f; }
+bool Quat::operator==(Quat o) const {
+    return std::fabs(dot(*this, o)) > 1.0f - 1e-6f;
+}
 
 float angleBetween(Quat a, Quat b) {
     float d = std::min(std::fabs(dot(a, b)), 1.0f);
@@ -119,7 +126,8 @@ float angleBetween(Quat a, Quat b) {
 
 Quat lerp(Quat a, Quat b, float t) {
     t = clamp01(t);
-    if (dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
+    if (dot(a, b) < 0.0f)
+        b = {-b.x, -b.y, -b.z, -b.w};
     Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
            a.w + (b.w - a.w) * t};
     return r.normalized();
@@ -139,16 +147,18 @@ Quat slerpUnclamped(Quat a, Quat b, float t) {
     float theta = std::acos(std::min(d, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
-                a.w * wa + b.w * wb}
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
         .normalized();
 }
 
-Quat slerp(Quat a, Quat b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+Quat slerp(Quat a, Quat b, float t) {
+    return slerpUnclamped(a, b, clamp01(t));
+}
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
     float angle = angleBetween(from, to);
-    if (angle == 0.0f) return to;
+    if (angle == 0.0f)
+        return to;
     return slerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 

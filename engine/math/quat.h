@@ -40,7 +40,9 @@ struct Quat {
     bool operator!=(Quat o) const { return !(*this == o); }
 };
 
-inline float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline float dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 /// Angle in degrees between two rotations.
 float angleBetween(Quat a, Quat b);

@@ -11,11 +11,17 @@ inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 57.29578f;
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 /// Linear blend with t clamped to [0, 1].
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 /// Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
 inline float inverseLerp(float a, float b, float v) {
@@ -24,19 +30,26 @@ inline float inverseLerp(float a, float b, float v) {
 
 /// Moves current towards target by at most maxDelta without overshooting.
 inline float moveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
+    if (std::fabs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 /// Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2).
-inline int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-inline float roundHalfEven(float v) { return std::nearbyint(v); }
+inline int roundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+inline float roundHalfEven(float v) {
+    return std::nearbyint(v);
+}
 
 /// An angle in degrees brought into [0, 360).
 inline float wrapDegrees360(float deg) {
     float r = std::fmod(deg, 360.0f);
-    if (r < 0.0f) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;  // fmod of a tiny negative can round up to 360
+    if (r < 0.0f)
+        r += 360.0f;
+    if (r >= 360.0f)
+        r -= 360.0f;  // fmod of a tiny negative can round up to 360
     return r;
 }
 
@@ -46,11 +59,14 @@ inline float deltaAngle(float a, float b) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+inline float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 inline float moveTowardsAngle(float current, float target, float maxDelta) {
     float d = deltaAngle(current, target);
-    if (-maxDelta < d && d < maxDelta) return target;
+    if (-maxDelta < d && d < maxDelta)
+        return target;
     return moveTowards(current, current + d, maxDelta);
 }
 

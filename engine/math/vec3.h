@@ -50,15 +50,27 @@ struct Vec3 {
     constexpr bool exactlyEquals(Vec3 o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+constexpr Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 inline Vec3 min(Vec3 a, Vec3 b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
 }
@@ -70,7 +82,8 @@ inline Vec3 max(Vec3 a, Vec3 b) {
 inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistance) {
     Vec3 d = target - current;
     float sq = d.sqrLength();
-    if (sq == 0.0f || (maxDistance >= 0.0f && sq <= maxDistance * maxDistance)) return target;
+    if (sq == 0.0f || (maxDistance >= 0.0f && sq <= maxDistance * maxDistance))
+        return target;
     return current + d / std::sqrt(sq) * maxDistance;
 }
 
@@ -84,13 +97,16 @@ inline Vec3 project(Vec3 v, Vec3 onNormal) {
     return sq < 1.17549435e-38f ? Vec3{} : onNormal * (dot(v, onNormal) / sq);
 }
 
-inline Vec3 projectOnPlane(Vec3 v, Vec3 planeNormal) { return v - project(v, planeNormal); }
+inline Vec3 projectOnPlane(Vec3 v, Vec3 planeNormal) {
+    return v - project(v, planeNormal);
+}
 
 /// Unsigned angle in degrees: acos of the normalised dot product, clamped to
 /// [-1, 1]; 0 when the product of the lengths is below 1e-15.
 inline float angleBetween(Vec3 from, Vec3 to) {
     float denom = std::sqrt(from.sqrLength() * to.sqrLength());
-    if (denom < 1e-15f) return 0.0f;
+    if (denom < 1e-15f)
+        return 0.0f;
     float c = std::clamp(dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(c) * kRad2Deg;
 }
@@ -108,6 +124,8 @@ inline Vec3 directionFromHeading(float degrees) {
 }
 
 /// The heading in degrees of a direction's horizontal part, in [0, 360).
-inline float headingOf(Vec3 dir) { return wrapDegrees360(std::atan2(dir.x, dir.z) * kRad2Deg); }
+inline float headingOf(Vec3 dir) {
+    return wrapDegrees360(std::atan2(dir.x, dir.z) * kRad2Deg);
+}
 
 }  // namespace sl

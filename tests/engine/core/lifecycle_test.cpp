@@ -1,0 +1,232 @@
+// The component lifecycle and frame order across activation changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/world_fixture.h"
+
+namespace sl::test {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+/// Runs a hook during its per-frame step (to change the world mid-frame).
+class UpdateHook : public Component {
+public:
+    std::function<void()> onFrame;
+
+protected:
+    void onUpdate() override {
+        if (onFrame)
+            onFrame();
+    }
+};
+
+class LifecycleTest : public WorldFixture {};
+
+TEST_F(LifecycleTest, FirstFramesRunCreateEnableStartThenStepsInPhaseOrder) {
+    auto root = world.createDetached("A");
+    recorded(*root, "A");
+    world.attachRoot(std::move(root));
+    EXPECT_EQ(log.entries, (Entries{"A.create", "A.enable"}));
+    log.clear();
+
+    frames(1);  // 1/60 s: no physics step due yet
+    EXPECT_EQ(log.entries, (Entries{"A.start", "A.update", "A.late"}));
+    log.clear();
+
+    frames(1);  // 2/60 s > 0.02 s: one physics step before the frame steps
+    EXPECT_EQ(log.entries, (Entries{"A.physics", "A.update", "A.late"}));
+}
+
+TEST_F(LifecycleTest, PhasesRunInSceneOrderDepthFirst) {
+    auto a = world.createDetached("A");
+    recorded(*a, "A1");
+    recorded(*a, "A2");
+    auto b = world.createDetached("B");
+    recorded(*b, "B");
+    a->addChild(std::move(b));
+    auto c = world.createDetached("C");
+    recorded(*c, "C");
+    world.attachRoot(std::move(a));
+    world.attachRoot(std::move(c));
+    for (auto* r : world.findObjectsOfType<Recorder>())
+        r->logSteps = false;
+    EXPECT_EQ(log.entries, (Entries{"A1.create", "A1.enable", "A2.create", "A2.enable", "B.create",
+                                    "B.enable", "C.create", "C.enable"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log.entries, (Entries{"A1.start", "A2.start", "B.start", "C.start"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsCreateNothingUntilActivated) {
+    auto o = world.createDetached("O");
+    o->setActive(false);
+    Recorder& x = recorded(*o, "X");
+    Recorder& y = recorded(*o, "Y");
+    x.logSteps = y.logSteps = false;
+    y.setEnabled(false);
+    Object& obj = world.attachRoot(std::move(o));
+    frames(2);
+    EXPECT_TRUE(log.entries.empty());
+
+    obj.setActive(true);
+    EXPECT_EQ(log.entries, (Entries{"X.create", "X.enable", "Y.create"}));
+    log.clear();
+    y.setEnabled(true);
+    EXPECT_EQ(log.entries, (Entries{"Y.enable"}));
+    log.clear();
+
+    obj.setActive(false);
+    obj.setActive(true);
+    EXPECT_EQ(log.entries, (Entries{"X.disable", "Y.disable", "X.enable", "Y.enable"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log.entries, (Entries{"X.start", "Y.start"}));
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentFollowsParentActivity) {
+    auto parent = world.createDetached("P");
+    parent->setActive(false);
+    auto child = world.createDetached("C");
+    recorded(*child, "C").logSteps = false;
+    Object& c = parent->addChild(std::move(child));
+    Object& p = world.attachRoot(std::move(parent));
+    EXPECT_TRUE(c.activeSelf());
+    EXPECT_FALSE(c.activeInHierarchy());
+    EXPECT_TRUE(log.entries.empty());
+
+    p.setActive(true);
+    EXPECT_TRUE(c.activeInHierarchy());
+    EXPECT_EQ(log.entries, (Entries{"C.create", "C.enable"}));
+    log.clear();
+    p.setActive(false);
+    EXPECT_EQ(log.entries, (Entries{"C.disable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceLive) {
+    auto o = world.createDetached("O");
+    Recorder& r = recorded(*o, "R");
+    r.setEnabled(false);
+    world.attachRoot(std::move(o));
+    frames(3);
+    EXPECT_EQ(log.entries, (Entries{"R.create"}));
+    log.clear();
+    r.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(log.entries, (Entries{"R.enable", "R.start", "R.update", "R.late"}));
+    log.clear();
+    r.setEnabled(false);
+    r.setEnabled(true);
+    frames(1);
+    // Start never runs twice.
+    EXPECT_EQ(log.entries, (Entries{"R.disable", "R.enable", "R.physics", "R.update", "R.late"}));
+}
+
+TEST_F(LifecycleTest, ObjectActivatedMidFrameStartsNextFrame) {
+    auto late = world.createDetached("Late");
+    late->setActive(false);
+    recorded(*late, "L");
+    Object& lateObj = world.attachRoot(std::move(late));
+    auto& hook = world.createObject("Hook").addComponent<UpdateHook>();
+    hook.onFrame = [&] {
+        if (!lateObj.activeSelf())
+            lateObj.setActive(true);
+    };
+    frames(1);  // Hook's first step activates L during the per-frame phase.
+    EXPECT_EQ(log.entries, (Entries{"L.create", "L.enable"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log.entries, (Entries{"L.start", "L.update", "L.late"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    auto a = world.createDetached("A");
+    recorded(*a, "A");
+    auto b = world.createDetached("B");
+    recorded(*b, "B");
+    Object& aObj = world.attachRoot(std::move(a));
+    world.attachRoot(std::move(b));
+    frames(1);
+    log.clear();
+
+    Ref<Object> ref(&aObj);
+    auto& hook = world.createObject("Hook").addComponent<UpdateHook>();
+    hook.onFrame = [&] {
+        if (ref)
+            world.destroy(*ref);
+    };
+    frames(1);
+    // A still takes its late step in the frame its destruction was asked for.
+    EXPECT_EQ(log.entries, (Entries{"A.physics", "B.physics", "A.update", "B.update", "A.late",
+                                    "B.late", "A.disable", "A.destroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestructionWaitsScaledTime) {
+    Object& o = world.createObject("O");
+    Ref<Object> ref(&o);
+    world.destroy(o, 0.5f);
+    frames(29);  // 0.483 s
+    EXPECT_TRUE(ref);
+    frames(1);  // 0.5 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, NeverCreatedComponentGetsNoDestroyCallback) {
+    auto o = world.createDetached("O");
+    o->setActive(false);
+    recorded(*o, "R");
+    Object& obj = world.attachRoot(std::move(o));
+    world.destroy(obj);
+    frames(1);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    Object& o = world.createObject("O");
+    Recorder& r = o.addComponent<Recorder>();
+    r.attach(log, "R");
+    r.logSteps = false;
+    world.destroy(r);
+    EXPECT_EQ(o.getComponent<Recorder>(), &r);  // still there until the frame ends
+    frames(1);
+    EXPECT_EQ(log.entries, (Entries{"R.start", "R.disable", "R.destroy"}));
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(world.find("O"), &o);
+}
+
+/// A tiny event list like the game's bus: raise walks the listeners.
+struct Bus {
+    std::vector<Component*> listeners;
+    std::function<void(Component&)> handler;
+    void raise() {
+        std::vector<Component*> copy = listeners;
+        for (Component* c : copy)
+            handler(*c);
+    }
+};
+
+TEST_F(LifecycleTest, DestructionAskedDuringARaiseNeverFreesALaterListener) {
+    Object& a = world.createObject("A");
+    Object& b = world.createObject("B");
+    auto& ra = a.addComponent<Recorder>();
+    auto& rb = b.addComponent<Recorder>();
+    Bus bus;
+    bus.listeners = {&ra, &rb};
+    std::vector<std::string> heard;
+    bus.handler = [&](Component& c) {
+        heard.push_back(c.name());
+        if (&c == &ra)
+            world.destroy(b);  // the second listener must still be whole
+    };
+    bus.raise();
+    EXPECT_EQ(heard, (Entries{"A", "B"}));
+    EXPECT_TRUE(b.destroyQueued());
+    frames(1);
+    EXPECT_EQ(world.find("B"), nullptr);
+}
+
+}  // namespace
+}  // namespace sl::test
