@@ -31,11 +31,15 @@ class Transform;
 class Component;
 class World;
 
-/// Bad content: `path` is the JSON pointer of the offending value.
+/// Bad content: `path` is the JSON pointer of the offending value, `file` the
+/// file it is in (filled in by the loader that knows it).
 struct ContentError : std::runtime_error {
-    ContentError(std::string path_, const std::string& reason)
-        : std::runtime_error(reason), path(std::move(path_)) {}
+    ContentError(std::string path_, const std::string& reason, std::string file_ = {})
+        : std::runtime_error(reason), path(std::move(path_)), file(std::move(file_)) {}
     std::string path;
+    std::string file;
+    /// "file: /json/path: reason".
+    std::string message() const { return file + ": " + path + ": " + what(); }
 };
 
 /// Maps originals to copies (objects, components) while copying a hierarchy.
@@ -59,6 +63,8 @@ public:
     void push(std::string_view key) { path_.emplace_back(key); }
     void push(size_t index) { path_.push_back(std::to_string(index)); }
     void pop() { path_.pop_back(); }
+    const std::vector<std::string>& pathSegments() const { return path_; }
+    void setPath(std::vector<std::string> path) { path_ = std::move(path); }
     /// JSON pointer of the current place, e.g. "/objects/0/components/1/speed".
     std::string jsonPath() const;
     [[noreturn]] void fail(const std::string& reason) const {

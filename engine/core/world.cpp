@@ -244,23 +244,29 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
     return instantiateImpl(original, parent, &position, &rotation);
 }
 
-Object& World::instantiateImpl(const Object& original, Transform* parent, const Vec3* position,
-                               const Quat* rotation) {
+std::unique_ptr<Object> World::copyDetached(const Object& original) {
     RemapTable remap;
     auto copy = copyHierarchy(original, remap);
     // Fields are copied once every copy exists, so inner references can remap.
-    auto copyFields = [&](auto&& self, const Object& s, Object& d) -> void {
-        size_t k = 0;
-        for (const auto& c : s.components_) {
-            if (c->destroyed_ || !c->type_)
-                continue;
-            c->type_->copyFields(c.get(), d.components_[k].get(), remap);
-            ++k;
-        }
-        for (size_t i = 0; i < s.children_.size(); ++i)
-            self(self, *s.children_[i], *d.children_[i]);
-    };
-    copyFields(copyFields, original, *copy);
+    copyAllFields(original, *copy, remap);
+    return copy;
+}
+
+void World::copyAllFields(const Object& s, Object& d, const RemapTable& remap) {
+    size_t k = 0;
+    for (const auto& c : s.components_) {
+        if (c->destroyed_ || !c->type_)
+            continue;
+        c->type_->copyFields(c.get(), d.components_[k].get(), remap);
+        ++k;
+    }
+    for (size_t i = 0; i < s.children_.size(); ++i)
+        copyAllFields(*s.children_[i], *d.children_[i], remap);
+}
+
+Object& World::instantiateImpl(const Object& original, Transform* parent, const Vec3* position,
+                               const Quat* rotation) {
+    auto copy = copyDetached(original);
 
     Object& o = *copy;
     o.parent_ = parent ? &parent->object_ : nullptr;

@@ -72,6 +72,8 @@ public:
     Object& instantiate(const Object& original, Transform* parent = nullptr);
     Object& instantiate(const Object& original, Vec3 position, Quat rotation,
                         Transform* parent = nullptr);
+    /// The same copy, left detached (for loaders building template instances).
+    std::unique_ptr<Object> copyDetached(const Object& original);
 
     /// Destroys the object (and its children) at the end of the frame in
     /// which `delay` scaled seconds have passed.
@@ -150,6 +152,7 @@ private:
     bool performSceneLoad(int index, std::string& error);
     Object& instantiateImpl(const Object& original, Transform* parent, const Vec3* position,
                             const Quat* rotation);
+    void copyAllFields(const Object& from, Object& to, const RemapTable& remap);
     std::unique_ptr<Object> copyHierarchy(const Object& src, RemapTable& remap);
 
     const ComponentRegistry& registry_;

@@ -1,0 +1,399 @@
+// Scene and template files: two passes over each file. The first builds the
+// objects and components; the second reads the component fields, when every
+// object a reference may name exists.
+#include "engine/assets/content_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/world.h"
+
+namespace sl {
+
+namespace {
+
+/// What the world's asset store keeps for a loaded template file.
+struct TemplateAsset {
+    Object* root = nullptr;
+};
+
+Json parseFile(const std::filesystem::path& path, const std::string& display) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ContentError("/", "cannot be read", display);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        throw ContentError("/", std::string("invalid JSON: ") + e.what(), display);
+    }
+}
+
+const std::initializer_list<std::string_view> kEntryKeys = {
+    "name",     "tag",   "layer",      "active",   "static",   "position",
+    "rotation", "scale", "components", "children", "template", "overrides"};
+
+}  // namespace
+
+/// Builds one file. Throws ContentError; the caller turns it into a message.
+class FileBuilder : public ReadContext {
+public:
+    FileBuilder(ContentLoader& loader, World& w, std::string file, std::vector<std::string>& chain)
+        : loader_(loader), file_(std::move(file)), chain_(chain) {
+        world = &w;
+    }
+
+    Object* resolveObject(std::string_view path) override {
+        if (!path.empty() && path[0] == '@') {
+            return loader_.templateFor(*world, std::string(path.substr(1)), chain_);
+        }
+        if (templateRoot_) {
+            if (path == "." || path.empty())
+                return templateRoot_;
+            Transform* t = templateRoot_->transform().find(path);
+            return t ? &t->object() : nullptr;
+        }
+        auto slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        for (auto& r : *roots_) {
+            if (r->name() != rootName)
+                continue;
+            if (slash == std::string_view::npos)
+                return r.get();
+            if (Transform* t = r->transform().find(path.substr(slash + 1)))
+                return &t->object();
+        }
+        return nullptr;
+    }
+
+    int resolveLayer(std::string_view name) override { return loader_.project().layer(name); }
+
+    std::vector<std::unique_ptr<Object>> buildScene(const Json& doc) {
+        std::vector<std::unique_ptr<Object>> roots;
+        roots_ = &roots;
+        if (!doc.is_object())
+            fail("expected an object with \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it.key() != "objects") {
+                push(it.key());
+                fail("unknown key");
+            }
+        }
+        auto objects = doc.find("objects");
+        push("objects");
+        if (objects == doc.end() || !objects->is_array())
+            fail("expected a list of objects");
+        for (size_t i = 0; i < objects->size(); ++i) {
+            push(i);
+            roots.push_back(buildEntry((*objects)[i]));
+            pop();
+        }
+        pop();
+        readPendingFields();
+        return roots;
+    }
+
+    std::unique_ptr<Object> buildTemplate(const Json& doc) {
+        std::vector<std::unique_ptr<Object>> none;
+        roots_ = &none;
+        auto root = buildEntry(doc);
+        templateRoot_ = root.get();
+        readPendingFields();
+        return root;
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const FieldList* fields;
+        const Json* json;
+        std::vector<std::string> path;
+        bool isOverride;  // overrides reserve only "enabled"
+    };
+
+    std::unique_ptr<Object> buildEntry(const Json& j) {
+        if (!j.is_object())
+            fail("expected an object entry");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (std::find(kEntryKeys.begin(), kEntryKeys.end(), it.key()) == kEntryKeys.end()) {
+                push(it.key());
+                fail("unknown key");
+            }
+        }
+        std::unique_ptr<Object> o;
+        if (auto t = j.find("template"); t != j.end()) {
+            push("template");
+            if (!t->is_string())
+                fail("expected a template file name");
+            Object* proto = loader_.templateFor(*world, t->get<std::string>(), chain_);
+            pop();
+            o = world->copyDetached(*proto);
+        } else {
+            if (j.contains("overrides")) {
+                push("overrides");
+                fail("overrides apply to template instances only");
+            }
+            auto name = j.find("name");
+            push("name");
+            if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
+                fail("every object needs a name");
+            if (name->get<std::string>().find('/') != std::string::npos)
+                fail("names cannot contain '/'");
+            pop();
+            o = world->createDetached(name->get<std::string>());
+        }
+        applyEntryKeys(*o, j);
+        if (auto comps = j.find("components"); comps != j.end()) {
+            push("components");
+            if (!comps->is_array())
+                fail("expected a list of components");
+            for (size_t i = 0; i < comps->size(); ++i) {
+                push(i);
+                addComponent(*o, (*comps)[i]);
+                pop();
+            }
+            pop();
+        }
+        if (auto children = j.find("children"); children != j.end()) {
+            push("children");
+            if (!children->is_array())
+                fail("expected a list of objects");
+            for (size_t i = 0; i < children->size(); ++i) {
+                push(i);
+                o->addChild(buildEntry((*children)[i]));
+                pop();
+            }
+            pop();
+        }
+        if (auto ov = j.find("overrides"); ov != j.end()) {
+            push("overrides");
+            applyOverrides(*o, *ov);
+            pop();
+        }
+        return o;
+    }
+
+    void applyEntryKeys(Object& o, const Json& j) {
+        if (auto v = j.find("name"); v != j.end()) {
+            push("name");
+            if (!v->is_string() || v->get<std::string>().empty())
+                fail("expected a name");
+            o.setName(v->get<std::string>());
+            pop();
+        }
+        if (auto v = j.find("tag"); v != j.end()) {
+            push("tag");
+            if (!v->is_string())
+                fail("expected a tag name");
+            if (!loader_.project().knowsTag(v->get<std::string>()))
+                fail("unknown tag '" + v->get<std::string>() + "'");
+            o.setTag(v->get<std::string>());
+            pop();
+        }
+        if (auto v = j.find("layer"); v != j.end()) {
+            push("layer");
+            int layer = -1;
+            if (v->is_string()) {
+                layer = resolveLayer(v->get<std::string>());
+                if (layer < 0)
+                    fail("unknown layer '" + v->get<std::string>() + "'");
+            } else {
+                FieldCodec<int>::read(layer, *v, *this);
+                if (layer < 0 || layer > 31)
+                    fail("layer out of range 0..31");
+            }
+            o.setLayer(layer);
+            pop();
+        }
+        readFlag(j, "active", [&](bool b) { o.setActive(b); });
+        readFlag(j, "static", [&](bool b) { o.setStatic(b); });
+        if (auto v = j.find("position"); v != j.end()) {
+            push("position");
+            Vec3 p;
+            FieldCodec<Vec3>::read(p, *v, *this);
+            o.transform().setLocalPosition(p);
+            pop();
+        }
+        if (auto v = j.find("rotation"); v != j.end()) {
+            push("rotation");
+            Quat q;
+            FieldCodec<Quat>::read(q, *v, *this);
+            o.transform().setLocalRotation(q);
+            pop();
+        }
+        if (auto v = j.find("scale"); v != j.end()) {
+            push("scale");
+            Vec3 s;
+            FieldCodec<Vec3>::read(s, *v, *this);
+            o.transform().setLocalScale(s);
+            pop();
+        }
+    }
+
+    template <class F>
+    void readFlag(const Json& j, const char* key, F apply) {
+        auto v = j.find(key);
+        if (v == j.end())
+            return;
+        push(key);
+        bool b = true;
+        FieldCodec<bool>::read(b, *v, *this);
+        apply(b);
+        pop();
+    }
+
+    void addComponent(Object& o, const Json& j) {
+        if (!j.is_object())
+            fail("expected a component object");
+        auto type = j.find("type");
+        push("type");
+        if (type == j.end() || !type->is_string())
+            fail("every component needs a \"type\"");
+        const ComponentType* ct = world->registry().find(type->get<std::string>());
+        if (!ct)
+            fail("unknown component type '" + type->get<std::string>() + "'");
+        pop();
+        Component& c = o.addComponent(ct->create());
+        readFlag(j, "enabled", [&](bool b) { c.setEnabled(b); });
+        pending_.push_back({&c, ct, &j, pathSegments(), false});
+    }
+
+    void applyOverrides(Object& instance, const Json& ov) {
+        if (!ov.is_object())
+            fail("expected an object of \"path:Type\": {fields}");
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            push(it.key());
+            const std::string& key = it.key();
+            auto colon = key.rfind(':');
+            std::string objPath = colon == std::string::npos ? key : key.substr(0, colon);
+            Object* target = &instance;
+            if (!objPath.empty()) {
+                Transform* t = instance.transform().find(objPath);
+                if (!t)
+                    fail("no object '" + objPath + "' in the template");
+                target = &t->object();
+            }
+            if (!it->is_object())
+                fail("expected an object of fields");
+            if (colon == std::string::npos) {
+                for (auto k = it->begin(); k != it->end(); ++k) {
+                    static const std::initializer_list<std::string_view> allowed = {
+                        "name",   "tag",      "layer",    "active",
+                        "static", "position", "rotation", "scale"};
+                    if (std::find(allowed.begin(), allowed.end(), k.key()) == allowed.end()) {
+                        push(k.key());
+                        fail("unknown key");
+                    }
+                }
+                applyEntryKeys(*target, *it);
+            } else {
+                std::string typeName = key.substr(colon + 1);
+                const ComponentType* ct = world->registry().find(typeName);
+                if (!ct)
+                    fail("unknown component type '" + typeName + "'");
+                Component* c = nullptr;
+                for (const auto& comp : target->components()) {
+                    if (comp->type() == ct) {
+                        c = comp.get();
+                        break;
+                    }
+                }
+                if (!c)
+                    fail("'" + target->name() + "' has no " + typeName);
+                readFlag(*it, "enabled", [&](bool b) { c->setEnabled(b); });
+                pending_.push_back({c, ct, &*it, pathSegments(), true});
+            }
+            pop();
+        }
+    }
+
+    void readPendingFields() {
+        for (auto& p : pending_) {
+            setPath(p.path);
+            if (p.isOverride) {
+                p.fields->readFields(p.component, *p.json, *this, {"enabled"});
+            } else {
+                p.fields->readFields(p.component, *p.json, *this, {"type", "enabled"});
+            }
+        }
+        pending_.clear();
+    }
+
+    ContentLoader& loader_;
+    std::string file_;
+    std::vector<std::string>& chain_;
+    std::vector<std::unique_ptr<Object>>* roots_ = nullptr;
+    Object* templateRoot_ = nullptr;
+    std::vector<Pending> pending_;
+};
+
+ContentLoader::ContentLoader(Project project) : project_(std::move(project)) {}
+
+bool ContentLoader::buildScene(int index, World& world, std::vector<std::unique_ptr<Object>>& roots,
+                               std::string& error) {
+    if (index < 0 || index >= sceneCount()) {
+        error = "No scene with build index " + std::to_string(index);
+        return false;
+    }
+    return buildSceneFile(project_.scenes[static_cast<size_t>(index)], world, roots, error);
+}
+
+bool ContentLoader::buildSceneFile(const std::string& file, World& world,
+                                   std::vector<std::unique_ptr<Object>>& roots,
+                                   std::string& error) {
+    std::vector<std::string> chain;
+    try {
+        Json doc = parseFile(project_.assetsRoot / file, file);
+        FileBuilder b(*this, world, file, chain);
+        try {
+            roots = b.buildScene(doc);
+        } catch (ContentError& e) {
+            if (e.file.empty())
+                e.file = file;
+            throw;
+        }
+        return true;
+    } catch (const ContentError& e) {
+        roots.clear();
+        error = e.message();
+        return false;
+    }
+}
+
+Object* ContentLoader::loadTemplate(World& world, const std::string& file, std::string& error) {
+    std::vector<std::string> chain;
+    try {
+        return templateFor(world, file, chain);
+    } catch (const ContentError& e) {
+        error = e.message();
+        return nullptr;
+    }
+}
+
+Object* ContentLoader::templateFor(World& world, const std::string& file,
+                                   std::vector<std::string>& chain) {
+    std::string ignored;
+    if (auto cached = world.assets().get<TemplateAsset>(file, &ignored))
+        return cached->root;
+    if (std::find(chain.begin(), chain.end(), file) != chain.end())
+        throw ContentError("/", "template includes itself", file);
+    chain.push_back(file);
+    Json doc = parseFile(project_.assetsRoot / file, file);
+    FileBuilder b(*this, world, file, chain);
+    std::unique_ptr<Object> root;
+    try {
+        root = b.buildTemplate(doc);
+    } catch (ContentError& e) {
+        if (e.file.empty())
+            e.file = file;
+        throw;
+    }
+    chain.pop_back();
+    Object& kept = world.keepTemplate(std::move(root));
+    world.assets().add(file, std::make_shared<TemplateAsset>(TemplateAsset{&kept}));
+    return &kept;
+}
+
+}  // namespace sl

@@ -1,0 +1,51 @@
+// Loads scenes and templates from JSON files into detached objects, through the
+// component registry. A file is taken whole or refused with the file, the JSON
+// path and the reason; a refused file leaves nothing behind.
+//
+// Object entries:  {"name", "tag", "layer" (number or name), "active", "static",
+//                   "position", "rotation" (Euler degrees), "scale",
+//                   "components": [{"type": "Name", "enabled": bool, <fields>}],
+//                   "children": [<entries>]}
+// Template instances: {"template": "templates/x.json", <entry keys to override>,
+//                   "overrides": {"Child/Path:Type": {<fields>}, "Child/Path": {<entry keys>}}}
+// References: scene paths "Root/Child" ("Root/Child:Type" for a component of a
+// base type), "." for a template's own root, "@templates/x.json" for a template.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/project.h"
+#include "engine/core/scene_source.h"
+
+namespace sl {
+
+class Object;
+class World;
+
+class ContentLoader : public SceneSource {
+public:
+    explicit ContentLoader(Project project);
+
+    const Project& project() const { return project_; }
+    int sceneCount() const override { return static_cast<int>(project_.scenes.size()); }
+    [[nodiscard]] bool buildScene(int index, World& world,
+                                  std::vector<std::unique_ptr<Object>>& roots,
+                                  std::string& error) override;
+    /// Builds the roots of a scene file given by its path under the assets root.
+    [[nodiscard]] bool buildSceneFile(const std::string& file, World& world,
+                                      std::vector<std::unique_ptr<Object>>& roots,
+                                      std::string& error);
+    /// A template by its path under the assets root, loaded on first use and
+    /// kept by the world for the whole run. Null with a message on failure.
+    Object* loadTemplate(World& world, const std::string& file, std::string& error);
+
+private:
+    friend class FileBuilder;
+    Object* templateFor(World& world, const std::string& file, std::vector<std::string>& chain);
+
+    Project project_;
+};
+
+}  // namespace sl

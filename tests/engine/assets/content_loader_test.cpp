@@ -1,0 +1,214 @@
+// Scene and template files: what loads, and how bad content is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/content_loader.h"
+#include "tests/support/world_fixture.h"
+
+namespace sl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Mover : public Component {
+public:
+    float speed = 1;
+    bool loud = false;
+    std::string label;
+    Ref<Object> target;
+    Ref<Transform> eyes;
+    Ref<Mover> buddy;
+    Ref<Object> prefab;
+    std::vector<int> counts;
+    Color tint;
+    int createdSeen = 0;
+
+    static void describe(TypeBuilder<Mover>& t) {
+        t.field("speed", &Mover::speed)
+            .field("loud", &Mover::loud)
+            .field("label", &Mover::label)
+            .field("target", &Mover::target)
+            .field("eyes", &Mover::eyes)
+            .field("buddy", &Mover::buddy)
+            .field("prefab", &Mover::prefab)
+            .field("counts", &Mover::counts)
+            .field("tint", &Mover::tint);
+    }
+
+protected:
+    void onCreate() override { ++createdSeen; }
+};
+
+/// A temporary assets folder with a project file listing one scene.
+class ContentTest : public WorldFixture {
+protected:
+    ContentTest() {
+        registry.add<Mover>("Mover");
+        root = fs::path(testing::TempDir()) /
+               ("content_" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "templates");
+        write("project.json", R"({"scenes": ["scene.json"], "layers": {"Walls": 9},
+                                  "tags": ["PLayer", "Ennemie"]})");
+        write("templates/enemy.json", R"({
+            "name": "Enemy", "tag": "Ennemie",
+            "components": [{"type": "Mover", "speed": 2, "eyes": "Head/Eyes", "target": "."}],
+            "children": [{"name": "Head", "children": [{"name": "Eyes", "position": [0, 1.5, 0]}]}]
+        })");
+    }
+    ~ContentTest() override { fs::remove_all(root); }
+
+    void write(const std::string& file, const std::string& text) {
+        std::ofstream(root / file) << text;
+    }
+
+    /// Loads scene.json with the given text; returns the error ("" on success).
+    std::string load(const std::string& sceneText) {
+        write("scene.json", sceneText);
+        std::string error;
+        auto project = Project::load(root, error);
+        if (!project)
+            return error;
+        loader = std::make_unique<ContentLoader>(*project);
+        world.setSceneSource(loader.get());
+        return world.loadSceneNow(0, &error) ? "" : error;
+    }
+
+    fs::path root;
+    std::unique_ptr<ContentLoader> loader;
+};
+
+TEST_F(ContentTest, LoadsHierarchyFieldsReferencesAndTemplateInstances) {
+    std::string error = load(R"({"objects": [
+        {"name": "Player", "tag": "PLayer", "layer": "Walls", "position": [1, 0, 2],
+         "rotation": [0, 90, 0],
+         "components": [{"type": "Mover", "speed": 5.5, "loud": true, "label": "hi",
+                         "target": "Guard", "buddy": "Guard", "prefab": "@templates/enemy.json",
+                         "counts": [1, 2, 3], "tint": "#ff800080"}],
+         "children": [{"name": "Hand", "active": false}]},
+        {"template": "templates/enemy.json", "name": "Guard", "position": [4, 0, 0],
+         "overrides": {":Mover": {"speed": 3}, "Head/Eyes": {"active": false}}}
+    ]})");
+    ASSERT_EQ(error, "");
+    Object* player = world.find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->tag(), "PLayer");
+    EXPECT_EQ(player->layer(), 9);
+    EXPECT_EQ(player->transform().position(), (Vec3{1, 0, 2}));
+    EXPECT_EQ(player->transform().forward(), (Vec3{1, 0, 0}));
+    EXPECT_FALSE(world.find("Player/Hand"));
+    EXPECT_TRUE(world.find("Player/Hand", true));
+
+    auto* m = player->getComponent<Mover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->speed, 5.5f);
+    EXPECT_TRUE(m->loud);
+    EXPECT_EQ(m->label, "hi");
+    EXPECT_EQ(m->counts, (std::vector<int>{1, 2, 3}));
+    EXPECT_NEAR(m->tint.g, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(m->createdSeen, 1);
+
+    Object* guard = world.find("Guard");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(m->target.get(), guard);  // a reference to an object defined later
+    EXPECT_EQ(m->buddy.get(), guard->getComponent<Mover>());
+    ASSERT_TRUE(m->prefab);
+    EXPECT_FALSE(m->prefab->inWorld());  // the template itself, ready to copy
+
+    auto* gm = guard->getComponent<Mover>();
+    EXPECT_FLOAT_EQ(gm->speed, 3);       // overridden
+    EXPECT_EQ(gm->target.get(), guard);  // the template's "." remapped to the instance
+    ASSERT_TRUE(gm->eyes);
+    EXPECT_EQ(gm->eyes->position(), (Vec3{4, 1.5f, 0}));
+    EXPECT_FALSE(gm->eyes->object().activeSelf());
+    EXPECT_EQ(guard->tag(), "Ennemie");
+
+    Object& copy = world.instantiate(*m->prefab);
+    EXPECT_FLOAT_EQ(copy.getComponent<Mover>()->speed, 2);  // the template is untouched
+}
+
+struct BadCase {
+    const char* label;
+    const char* scene;
+    const char* expected;  // the message must contain this
+};
+
+TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
+    const BadCase cases[] = {
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scene.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "sped": 1}]}]})",
+         "scene.json: /objects/0/components/0/sped: unknown field 'sped'"},
+        {"wrong field type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": "x"}]}]})",
+         "scene.json: /objects/0/components/0/speed: expected a number"},
+        {"bad list item",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "counts": [1, 2.5]}]}]})",
+         "scene.json: /objects/0/components/0/counts/1: expected an integer"},
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "target": "B/C"}]}]})",
+         "scene.json: /objects/0/components/0/target: no object at 'B/C'"},
+        {"reference without the component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "buddy": "B"}]}, {"name": "B"}]})",
+         "/objects/0/components/0/buddy: 'B' has no component of the field's type"},
+        {"unknown tag", R"({"objects": [{"name": "A", "tag": "Plaer"}]})",
+         "scene.json: /objects/0/tag: unknown tag 'Plaer'"},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Floor"}]})",
+         "scene.json: /objects/0/layer: unknown layer 'Floor'"},
+        {"missing name", R"({"objects": [{"name": "A", "children": [{"tag": "PLayer"}]}]})",
+         "scene.json: /objects/0/children/0/name: every object needs a name"},
+        {"unknown key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+         "scene.json: /objects/0/postion: unknown key"},
+        {"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+         "scene.json: /objects/0/position: expected a list of 3 numbers"},
+        {"missing template", R"({"objects": [{"template": "templates/none.json"}]})",
+         "templates/none.json: /: cannot be read"},
+        {"bad override target",
+         R"({"objects": [{"template": "templates/enemy.json", "overrides": {"Tail:Mover": {}}}]})",
+         "scene.json: /objects/0/overrides/Tail:Mover: no object 'Tail' in the template"},
+        {"invalid JSON", R"({"objects": [)", "scene.json: /: invalid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A valid first object proves that nothing of a refused file is kept.
+        std::string error = load(c.scene);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_TRUE(world.roots().empty());
+        EXPECT_EQ(world.activeScene(), -1);
+    }
+}
+
+TEST_F(ContentTest, RefusedFileRunsNoCallbacks) {
+    std::string error = load(R"({"objects": [
+        {"name": "Good", "components": [{"type": "Mover"}]},
+        {"name": "Bad", "components": [{"type": "Mover", "speed": true}]}]})");
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(world.roots().empty());
+    EXPECT_TRUE(world.findObjectsOfType<Mover>(true).empty());
+}
+
+TEST_F(ContentTest, TemplateCycleIsRefused) {
+    write("templates/a.json", R"({"name": "A", "children": [{"template": "templates/b.json"}]})");
+    write("templates/b.json", R"({"name": "B", "children": [{"template": "templates/a.json"}]})");
+    std::string error = load(R"({"objects": [{"template": "templates/a.json"}]})");
+    EXPECT_NE(error.find("templates/a.json: /: template includes itself"), std::string::npos)
+        << error;
+}
+
+TEST_F(ContentTest, BadProjectFileIsRefused) {
+    write("project.json", R"({"scenes": [], "layers": {}})");
+    std::string error;
+    EXPECT_FALSE(Project::load(root, error));
+    EXPECT_NE(error.find("project.json: /scenes: expected a non-empty list"), std::string::npos)
+        << error;
+    write("project.json", R"({"scenes": ["a.json"], "layers": {"X": 40}})");
+    EXPECT_FALSE(Project::load(root, error));
+    EXPECT_NE(error.find("/layers/X"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sl::test
