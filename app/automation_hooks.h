@@ -1,0 +1,34 @@
+// What the automation script needs from the engine modules and the game beyond
+// the world itself. Modules fill in the pieces they own at start-up; a piece
+// left empty answers "not available".
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace sl::app {
+
+/// The outcome of a command: empty on success, else the reason.
+using CommandError = std::optional<std::string>;
+
+struct AutomationHooks {
+    /// Presses a button (or flips a toggle) at an object path, or the first
+    /// active, interactable one bound to Component.method (and arg).
+    std::function<CommandError(std::string_view target, std::optional<std::string> arg)> tap;
+    std::function<CommandError(std::string_view path, float value)> slide;
+    std::function<void(float x, float y)> stick;
+    std::function<CommandError(bool on)> bot;
+    std::function<CommandError(std::string_view spec)> ads;
+    /// Writes the current frame; empty when there is no window.
+    std::function<CommandError(const std::string& file)> screenshot;
+    /// Adds the game's parts of `state` (profile, level, player, ...).
+    std::function<void(nlohmann::json& state)> addState;
+    /// Evaluates game conditions for `until` ("win", "loss"); nullopt if unknown.
+    std::function<std::optional<bool>(std::string_view condition)> condition;
+};
+
+}  // namespace sl::app

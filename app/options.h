@@ -1,0 +1,31 @@
+// The command line of build/sightline.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl::app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;  // empty: the default data folder
+    uint32_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::string adsSpec;
+    std::string culture = "en-US";
+    std::string script;  // a file, "-" for standard input, empty for none
+    std::optional<long> frames;
+    std::string screenshot;
+    std::string assetsDir;  // empty: the assets folder next to the program's sources
+    bool help = false;
+};
+
+/// Parses argv; on a mistake returns nullopt with a message for the user.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The usage text printed by --help and after a mistake.
+const char* usageText();
+
+}  // namespace sl::app

@@ -1,0 +1,38 @@
+// Building a run: registry, project, world, modules, first scene.
+#include "app/runtime.h"
+
+#include "app/modules.h"
+
+#ifndef SL_ASSETS_DIR
+#define SL_ASSETS_DIR "assets"
+#endif
+
+namespace sl::app {
+
+Runtime::~Runtime() {
+    // The world goes before the registry and loader it points into.
+    world_.reset();
+}
+
+std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& error) {
+    std::unique_ptr<Runtime> rt(new Runtime());
+    rt->options_ = options;
+    registerComponents(rt->registry_);
+
+    std::string assets = options.assetsDir;
+    if (assets.empty()) {
+        const char* env = std::getenv("SIGHTLINE_ASSETS");
+        assets = env && *env ? env : SL_ASSETS_DIR;
+    }
+    auto project = Project::load(assets, error);
+    if (!project) return nullptr;
+    rt->loader_ = std::make_unique<ContentLoader>(*project);
+    rt->world_ = std::make_unique<World>(rt->registry_, options.seed);
+    rt->world_->assets().setRoot(assets);
+    rt->world_->setSceneSource(rt->loader_.get());
+    if (!installModules(*rt->world_, options, rt->hooks_, error)) return nullptr;
+    if (!rt->world_->loadSceneNow(0, &error)) return nullptr;
+    return rt;
+}
+
+}  // namespace sl::app

@@ -1,0 +1,50 @@
+// The platform as the game reaches it from a component: the data folder, the
+// preference store, the culture for date texts, the clock, the browser, and
+// the display requests (frame rate, screen sleep). One per world, added by the
+// program at start-up; tests add their own with a temporary folder and clock.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/world_system.h"
+#include "engine/platform/culture.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/date_time.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/url_opener.h"
+
+namespace sl {
+
+class World;
+
+class PlatformServices : public WorldSystem {
+public:
+    /// The folder must be usable (ensureExists is called here; a failure is logged).
+    PlatformServices(DataFolder folder, Culture culture);
+
+    const DataFolder& dataFolder() const { return folder_; }
+    Preferences& preferences() { return prefs_; }
+    const Culture& culture() const { return culture_; }
+    DateTime now() const { return now_(); }
+    void setClock(NowFunction now) { now_ = std::move(now); }
+    UrlOpener& urls() { return *urls_; }
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
+
+    /// Requests the game makes of the display; the window honours them.
+    int targetFrameRate = -1;
+    /// -1: never sleep.
+    int sleepTimeout = 0;
+
+private:
+    DataFolder folder_;
+    Preferences prefs_;
+    Culture culture_;
+    NowFunction now_ = [] { return DateTime::now(); };
+    std::unique_ptr<UrlOpener> urls_ = std::make_unique<UrlOpener>();
+};
+
+/// The world's platform services, or null when none were added.
+PlatformServices* platformOf(World& world);
+
+}  // namespace sl

@@ -1,0 +1,207 @@
+// Reading, validating and writing the preference file.
+#include "engine/platform/preferences.h"
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace sl {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+void logPrefs(const std::string& message) {
+    logLine("preferences: " + message);
+}
+
+bool sameValue(const std::variant<int, float>& a, const std::variant<int, float>& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const int* i = std::get_if<int>(&a))
+        return *i == std::get<int>(b);
+    // Bitwise, so that 0.0 and -0.0 count as different values.
+    return std::bit_cast<std::uint32_t>(std::get<float>(a)) ==
+           std::bit_cast<std::uint32_t>(std::get<float>(b));
+}
+
+}  // namespace
+
+Preferences::Preferences(std::string filePath) : filePath_(std::move(filePath)) {
+    load();
+}
+
+void Preferences::load() {
+    std::error_code error;
+    const auto status = std::filesystem::status(filePath_, error);
+    if (!std::filesystem::exists(status))
+        return;  // first run
+
+    const std::uintmax_t size = std::filesystem::file_size(filePath_, error);
+    if (!error && size > kMaxFileBytes) {
+        setAside("larger than 1 MiB");
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (FileStatus read = readFile(filePath_, bytes); !read) {
+        writable_ = false;
+        logPrefs(read.error + "; using defaults and not writing the file this run");
+        return;
+    }
+
+    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        setAside("not valid JSON");
+        return;
+    }
+    if (!root.is_object()) {
+        setAside("not a JSON object");
+        return;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_number_integer()) {
+            // Positive numbers parse as unsigned; both must fit a 32-bit int.
+            const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                                         : value.get<std::int64_t>() >= INT_MIN &&
+                                                               value.get<std::int64_t>() <= INT_MAX;
+            if (fits) {
+                values_[key] = static_cast<int>(value.get<std::int64_t>());
+                continue;
+            }
+        } else if (value.is_number_float()) {
+            const double d = value.get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) {
+                values_[key] = static_cast<float>(d);
+                continue;
+            }
+        }
+        foreign_[key] = value.dump();
+        logPrefs("ignoring \"" + key + "\" in " + filePath_ + ": " + value.dump() +
+                 " is not a 32-bit integer or a float");
+    }
+}
+
+void Preferences::setAside(const std::string& why) {
+    std::string target = filePath_ + ".bad";
+    std::error_code error;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n) {
+        target = filePath_ + ".bad." + std::to_string(n);
+    }
+    std::filesystem::rename(filePath_, target, error);
+    if (error) {
+        writable_ = false;
+        logPrefs(filePath_ + " is damaged (" + why + ") and cannot be moved aside (" +
+                 error.message() + "); using defaults and not writing the file this run");
+        return;
+    }
+    logPrefs(filePath_ + " is damaged (" + why + "); kept as " + target +
+             ", starting with defaults");
+}
+
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+int Preferences::getInt(std::string_view key, int fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end())
+        return fallback;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : fallback;
+}
+
+float Preferences::getFloat(std::string_view key, float fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end())
+        return fallback;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+void Preferences::setInt(std::string_view key, int value) {
+    store(key, value);
+}
+
+void Preferences::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        logPrefs("refusing to store a non-finite float under \"" + std::string(key) + "\"");
+        return;
+    }
+    store(key, value);
+}
+
+void Preferences::deleteKey(std::string_view key) {
+    bool changed = false;
+    if (const auto it = values_.find(key); it != values_.end()) {
+        values_.erase(it);
+        changed = true;
+    }
+    if (const auto it = foreign_.find(key); it != foreign_.end()) {
+        foreign_.erase(it);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    dirty_ = true;
+    writeThrough();
+}
+
+void Preferences::store(std::string_view key, Value value) {
+    const auto it = values_.find(key);
+    const auto foreign = foreign_.find(key);
+    if (it != values_.end() && sameValue(it->second, value) && foreign == foreign_.end())
+        return;
+    if (foreign != foreign_.end())
+        foreign_.erase(foreign);
+    if (it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    dirty_ = true;
+    writeThrough();
+}
+
+void Preferences::writeThrough() {
+    if (!writable_)
+        return;  // already logged when the file was read
+    if (FileStatus written = save(); !written) {
+        logPrefs(written.error + "; the change is kept in memory and retried on the next one");
+    }
+}
+
+FileStatus Preferences::save() {
+    if (!dirty_)
+        return FileStatus::success();
+    if (!writable_) {
+        return FileStatus::failure("not writing " + filePath_ +
+                                   ": the file on the disk could not be read or set aside");
+    }
+    json root = json::object();
+    for (const auto& [key, text] : foreign_)
+        root[key] = json::parse(text);
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) {
+            root[key] = *i;
+        } else {
+            root[key] = static_cast<double>(std::get<float>(value));
+        }
+    }
+    // Keys come from the game's code; replacing bad UTF-8 keeps dump() from throwing.
+    const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    FileStatus written = writeFileAtomically(filePath_, std::string_view(text));
+    if (written)
+        dirty_ = false;
+    return written;
+}
+
+}  // namespace sl
