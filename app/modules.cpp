@@ -1,13 +1,15 @@
 // The one place that knows every module the program is made of.
 #include "app/modules.h"
 
+#include "engine/nav/nav_components.h"
+#include "engine/nav/nav_system.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
 
 namespace sl::app {
 
-void registerComponents(ComponentRegistry& /*registry*/) {}
+void registerComponents(ComponentRegistry& registry) { registerNavComponents(registry); }
 
 bool installModules(World& world, const Options& options, AutomationHooks& /*hooks*/,
                     std::string& error) {
@@ -26,6 +28,7 @@ bool installModules(World& world, const Options& options, AutomationHooks& /*hoo
         folder = *fallback;
     }
     world.addSystem<PlatformServices>(DataFolder(folder), *culture);
+    world.addSystem<NavSystem>(world);
     return true;
 }
 

@@ -77,18 +77,25 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     World& world = object_.world_;
+    // Children may not cross either: a template's child would sit in the world
+    // without ever running, and a world child would stay marked live in a template.
     bool toWorld = newParent ? newParent->object_.inWorld_ : true;
-    if (toWorld != object_.inWorld_ && !object_.parent_) {
+    if (toWorld != object_.inWorld_) {
         logLine("Cannot move '" + object_.path() + "' between a template and the world");
+        return;
+    }
+    auto& from = object_.parent_ ? object_.parent_->children_ : world.roots_;
+    auto it =
+        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object_; });
+    if (it == from.end()) {
+        // A detached or template root is owned by whoever holds it, not by the world.
+        logLine("Cannot move '" + object_.path() + "': a detached root joins with addChild");
         return;
     }
     Vec3 pos = position();
     Quat rot = rotation();
     Vec3 scale = lossyScale();
 
-    auto& from = object_.parent_ ? object_.parent_->children_ : world.roots_;
-    auto it =
-        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object_; });
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     object_.parent_ = newParent ? &newParent->object_ : nullptr;

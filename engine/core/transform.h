@@ -27,7 +27,11 @@ public:
     // Hierarchy.
     Transform* parent() const;
     /// Moves this object under `parent` (null: to the root). With
-    /// worldPositionStays the world pose is kept, else the local one.
+    /// worldPositionStays the world pose is kept, else the local one. Refused
+    /// with a log line (nothing changes) when `parent` is this object or one of
+    /// its descendants, when the move would cross between a template or
+    /// detached hierarchy and the running world, or when this is a detached or
+    /// template root (those join with Object::addChild or World::attachRoot).
     void setParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform& child(int index) const;

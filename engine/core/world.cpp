@@ -126,6 +126,7 @@ void World::advance(float unscaledDt) {
         }
     }
     forEachStarted([](Component& c) { c.onUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameUpdate(scaled);
     scheduler_.resumeFrameWaits();
     forEachStarted([](Component& c) { c.onLateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)

@@ -14,6 +14,9 @@ public:
     /// One physics step of `dt` scaled seconds: simulate, then deliver the
     /// trigger and contact callbacks gathered during the simulation.
     virtual void physicsStep(float /*dt*/) {}
+    /// After the per-frame steps of components, on scaled frame time (`dt`):
+    /// per-frame work of a system (agents, tweens, animation).
+    virtual void frameUpdate(float /*dt*/) {}
     /// After the late per-frame steps: drawing and visibility.
     virtual void present() {}
     /// Just before the objects of the old scene are destroyed by a scene load.

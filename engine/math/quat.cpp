@@ -8,6 +8,9 @@ namespace sl {
 
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
+    // Without an axis there is no turn; a bare cos(half) would not be unit length.
+    if (n.sqrLength() == 0.0f)
+        return identity();
     float half = degrees * kDeg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
@@ -94,25 +97,24 @@ Quat Quat::normalized() const {
 }
 
 Vec3 Quat::eulerAngles() const {
-    // Matrix entries of R = Ry * Rx * Rz that isolate each angle.
-    float r12 = 2.0f * (y * z - w * x);
-    float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float ax, ay, az;
-    if (std::fabs(sx) < 0.99999f) {
-        ax = std::asin(sx);
-        float r02 = 2.0f * (x * z + w * y), r22 = 1.0f - 2.0f * (x * x + y * y);
-        float r10 = 2.0f * (x * y + w * z), r11 = 1.0f - 2.0f * (x * x + z * z);
-        ay = std::atan2(r02, r22);
-        az = std::atan2(r10, r11);
-    } else {
-        // Gimbal lock: fold the roll into the yaw.
-        ax = sx > 0 ? kPi * 0.5f : -kPi * 0.5f;
-        float r20 = 2.0f * (x * z - w * y), r00 = 1.0f - 2.0f * (y * y + z * z);
-        ay = std::atan2(-r20, r00);
-        az = 0.0f;
-    }
-    return {wrapDegrees360(ax * kRad2Deg), wrapDegrees360(ay * kRad2Deg),
-            wrapDegrees360(az * kRad2Deg)};
+    // With half angles a (yaw), b (pitch), c (roll), q = qy * qx * qz gives
+    //   w + x = cos(a - c)(cos b + sin b),  y - z = sin(a - c)(cos b + sin b),
+    //   w - x = cos(a + c)(cos b - sin b),  y + z = sin(a + c)(cos b - sin b).
+    // Each pair is well conditioned right up to the vertical, unlike matrix
+    // entries divided by cos(pitch), so steep pitches read back accurately.
+    float p = std::sqrt((w + x) * (w + x) + (y - z) * (y - z));  // cos b + sin b, b in [-45, 45]
+    float m = std::sqrt((w - x) * (w - x) + (y + z) * (y + z));  // cos b - sin b
+    float halfPitch = std::atan2(p - m, p + m);
+    float diff = std::atan2(y - z, w + x);  // a - c
+    float sum = std::atan2(y + z, w - x);   // a + c
+    // Straight up or down only yaw minus (or plus) roll is defined: fold the
+    // roll into the yaw. The limit sits just above float noise at the lock.
+    if (m < 1e-6f)
+        sum = diff;
+    else if (p < 1e-6f)
+        diff = sum;
+    return {wrapDegrees360(2.0f * halfPitch * kRad2Deg), wrapDegrees360((sum + diff) * kRad2Deg),
+            wrapDegrees360((sum - diff) * kRad2Deg)};
 }
 
 bool Quat::operator==(Quat o) const {

@@ -50,7 +50,8 @@ inline float wrapDegrees360(float deg) {
         r += 360.0f;
     if (r >= 360.0f)
         r -= 360.0f;  // fmod of a tiny negative can round up to 360
-    return r;
+    // fmod keeps the sign of a zero result (-0, -360): callers print and compare it.
+    return r == 0.0f ? 0.0f : r;
 }
 
 /// Shortest signed difference from a to b in degrees, in (-180, 180].
