@@ -13,7 +13,9 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-void onSignal(int) { stopRequested = true; }
+void onSignal(int) {
+    stopRequested = true;
+}
 
 }  // namespace
 
@@ -57,15 +59,18 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         long frames = 0;
-        while (!stopRequested && (!options->frames || frames < *options->frames) && !runtime->failed()) {
+        while (!stopRequested && (!options->frames || frames < *options->frames) &&
+               !runtime->failed()) {
             runtime->frame();
             ++frames;
         }
-        if (runtime->failed()) status = 1;
+        if (runtime->failed())
+            status = 1;
     }
     if (!options->screenshot.empty()) {
         auto& shot = runtime->hooks().screenshot;
-        auto err = shot ? shot(options->screenshot) : std::optional<std::string>("screenshots need a window");
+        auto err = shot ? shot(options->screenshot)
+                        : std::optional<std::string>("screenshots need a window");
         if (err) {
             std::cerr << "sightline: " << *err << "\n";
             status = 1;

@@ -9,7 +9,9 @@
 
 namespace sl::app {
 
-void registerComponents(ComponentRegistry& registry) { registerNavComponents(registry); }
+void registerComponents(ComponentRegistry& registry) {
+    registerNavComponents(registry);
+}
 
 bool installModules(World& world, const Options& options, AutomationHooks& /*hooks*/,
                     std::string& error) {

@@ -41,31 +41,38 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir))
+                return std::nullopt;
             if (o.dataDir.empty()) {
                 error = "--data-dir needs a folder";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!parseNumber(v, o.seed)) {
                 error = "--seed expects a whole number from 0 to 4294967295, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--dt") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!parseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) {
                 error = "--dt expects seconds above 0 and at most 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--ads") {
-            if (!value(o.adsSpec)) return std::nullopt;
+            if (!value(o.adsSpec))
+                return std::nullopt;
         } else if (a == "--culture") {
-            if (!value(o.culture)) return std::nullopt;
+            if (!value(o.culture))
+                return std::nullopt;
         } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
+            if (!value(o.script))
+                return std::nullopt;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             long n = 0;
             if (!parseNumber(v, n) || n < 0) {
                 error = "--frames expects a whole number of at least 0, not '" + v + "'";
@@ -73,9 +80,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.frames = n;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
+            if (!value(o.screenshot))
+                return std::nullopt;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
+            if (!value(o.assetsDir))
+                return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -25,13 +25,16 @@ std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& er
         assets = env && *env ? env : SL_ASSETS_DIR;
     }
     auto project = Project::load(assets, error);
-    if (!project) return nullptr;
+    if (!project)
+        return nullptr;
     rt->loader_ = std::make_unique<ContentLoader>(*project);
     rt->world_ = std::make_unique<World>(rt->registry_, options.seed);
     rt->world_->assets().setRoot(assets);
     rt->world_->setSceneSource(rt->loader_.get());
-    if (!installModules(*rt->world_, options, rt->hooks_, error)) return nullptr;
-    if (!rt->world_->loadSceneNow(0, &error)) return nullptr;
+    if (!installModules(*rt->world_, options, rt->hooks_, error))
+        return nullptr;
+    if (!rt->world_->loadSceneNow(0, &error))
+        return nullptr;
     return rt;
 }
 

@@ -22,7 +22,8 @@ std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
     std::istringstream in{std::string(line)};
     std::string w;
-    while (in >> w) words.push_back(w);
+    while (in >> w)
+        words.push_back(w);
     return words;
 }
 
@@ -44,8 +45,10 @@ int ScriptRunner::run(std::istream& in) {
     bool allOk = true;
     std::string line;
     while (!quit_ && std::getline(in, line)) {
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
         allOk = execute(line) && allOk;
         out_.flush();
     }
@@ -53,14 +56,16 @@ int ScriptRunner::run(std::istream& in) {
 }
 
 void ScriptRunner::advanceFrames(long n) {
-    for (long i = 0; i < n && !rt_.failed(); ++i) rt_.frame();
+    for (long i = 0; i < n && !rt_.failed(); ++i)
+        rt_.frame();
 }
 
 CommandError ScriptRunner::advanceSeconds(double seconds) {
     double start = rt_.world().time().unscaledTime;
     while (rt_.world().time().unscaledTime - start + 1e-9 < seconds) {
         rt_.frame();
-        if (rt_.failed()) return "scene failed to load: " + rt_.world().sceneError();
+        if (rt_.failed())
+            return "scene failed to load: " + rt_.world().sceneError();
     }
     return std::nullopt;
 }
@@ -87,7 +92,8 @@ std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string&
         return rt_.world().find(words[1]) != nullptr;
     }
     if (words.size() == 1 && rt_.hooks().condition) {
-        if (auto r = rt_.hooks().condition(words[0])) return r;
+        if (auto r = rt_.hooks().condition(words[0]))
+            return r;
     }
     if (words[0] == "win" || words[0] == "loss") {
         error = "not available yet";
@@ -102,11 +108,15 @@ CommandError ScriptRunner::until(std::string_view condition, double maxSeconds) 
     for (;;) {
         std::string error;
         auto h = holds(condition, error);
-        if (!h) return error;
-        if (*h) return std::nullopt;
-        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds) return "timeout";
+        if (!h)
+            return error;
+        if (*h)
+            return std::nullopt;
+        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds)
+            return "timeout";
         rt_.frame();
-        if (rt_.failed()) return "scene failed to load: " + rt_.world().sceneError();
+        if (rt_.failed())
+            return "scene failed to load: " + rt_.world().sceneError();
     }
 }
 
@@ -130,7 +140,8 @@ bool ScriptRunner::execute(std::string_view line) {
                 err = "frames expects a whole number of at least 0";
             } else {
                 advanceFrames(n);
-                if (rt_.failed()) err = "scene failed to load: " + rt_.world().sceneError();
+                if (rt_.failed())
+                    err = "scene failed to load: " + rt_.world().sceneError();
             }
         }
     } else if (cmd == "seconds") {
@@ -167,7 +178,8 @@ bool ScriptRunner::execute(std::string_view line) {
         }
         if (!err) {
             std::string c;
-            for (const auto& w : cond) c += (c.empty() ? "" : " ") + w;
+            for (const auto& w : cond)
+                c += (c.empty() ? "" : " ") + w;
             err = until(c, maxS);
         }
     } else if (cmd == "tap") {
@@ -176,7 +188,8 @@ bool ScriptRunner::execute(std::string_view line) {
                 unavailable();
             } else {
                 std::optional<std::string> arg;
-                if (words.size() == 3) arg = words[2];
+                if (words.size() == 3)
+                    arg = words[2];
                 err = rt_.hooks().tap(words[1], arg);
             }
         }
@@ -194,7 +207,8 @@ bool ScriptRunner::execute(std::string_view line) {
     } else if (cmd == "stick") {
         double x = 0, y = 0;
         if (arity(2, 2, "stick X Y")) {
-            if (!toDouble(words[1], x) || !toDouble(words[2], y) || std::fabs(x) > 1 || std::fabs(y) > 1) {
+            if (!toDouble(words[1], x) || !toDouble(words[2], y) || std::fabs(x) > 1 ||
+                std::fabs(y) > 1) {
                 err = "stick expects two numbers from -1 to 1";
             } else if (!rt_.hooks().stick) {
                 unavailable();
@@ -229,7 +243,8 @@ bool ScriptRunner::execute(std::string_view line) {
             }
         }
     } else if (cmd == "quit") {
-        if (arity(0, 0, "quit")) quit_ = true;
+        if (arity(0, 0, "quit"))
+            quit_ = true;
     } else {
         err = "unknown command '" + cmd + "'";
     }

@@ -11,7 +11,8 @@ nlohmann::json stateReport(Runtime& rt) {
     s["frame"] = w.time().frameCount;
     s["scene"] = w.activeScene();
     s["timeScale"] = w.timeScale();
-    if (rt.hooks().addState) rt.hooks().addState(s);
+    if (rt.hooks().addState)
+        rt.hooks().addState(s);
     return s;
 }
 
@@ -35,7 +36,8 @@ nlohmann::json objectReport(const Object& o) {
     }
     j["components"] = std::move(comps);
     nlohmann::json children = nlohmann::json::array();
-    for (const auto& ch : o.children()) children.push_back(ch->name());
+    for (const auto& ch : o.children())
+        children.push_back(ch->name());
     j["children"] = std::move(children);
     return j;
 }

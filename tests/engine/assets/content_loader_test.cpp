@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/content_loader.h"
+#include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 
 namespace sl::test {
@@ -172,6 +173,7 @@ TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
          "scene.json: /objects/0/overrides/Tail:Mover: no object 'Tail' in the template"},
         {"invalid JSON", R"({"objects": [)", "scene.json: /: invalid JSON"},
     };
+    LogCapture quiet;  // the world logs each refused scene
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         // A valid first object proves that nothing of a refused file is kept.
@@ -183,6 +185,7 @@ TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
 }
 
 TEST_F(ContentTest, RefusedFileRunsNoCallbacks) {
+    LogCapture quiet;
     std::string error = load(R"({"objects": [
         {"name": "Good", "components": [{"type": "Mover"}]},
         {"name": "Bad", "components": [{"type": "Mover", "speed": true}]}]})");
@@ -192,6 +195,7 @@ TEST_F(ContentTest, RefusedFileRunsNoCallbacks) {
 }
 
 TEST_F(ContentTest, TemplateCycleIsRefused) {
+    LogCapture quiet;
     write("templates/a.json", R"({"name": "A", "children": [{"template": "templates/b.json"}]})");
     write("templates/b.json", R"({"name": "B", "children": [{"template": "templates/a.json"}]})");
     std::string error = load(R"({"objects": [{"template": "templates/a.json"}]})");
