@@ -1,20 +1,65 @@
 // The one place that knows every module the program is made of.
 #include "app/modules.h"
 
+#include "engine/camera/camera_registration.h"
+#include "engine/camera/camera_system.h"
+#include "engine/input/input_registration.h"
+#include "engine/input/input_system.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_system.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/render_registration.h"
+#include "engine/render/render_system.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_registration.h"
+#include "engine/ui/ui_system.h"
 
 namespace sl::app {
 
-void registerComponents(ComponentRegistry& registry) {
-    registerNavComponents(registry);
+namespace {
+
+CommandError toCommandError(const UiResult& r) {
+    if (r.ok) return std::nullopt;
+    return r.error;
 }
 
-bool installModules(World& world, const Options& options, AutomationHooks& /*hooks*/,
-                    std::string& error) {
+/// `tap`: an object path, or Component.method naming a bound button.
+CommandError tap(World& world, std::string_view target, std::optional<std::string> arg) {
+    UiSystem* ui = world.system<UiSystem>();
+    if (!ui) return "no interface";
+    if (Object* o = world.find(target, true)) {
+        if (arg) return "an object path takes no argument";
+        return toCommandError(ui->tapObject(*o));
+    }
+    auto dot = target.find('.');
+    if (dot == std::string_view::npos || target.find('/') != std::string_view::npos)
+        return "no object at '" + std::string(target) + "'";
+    std::optional<std::string_view> a;
+    if (arg) a = *arg;
+    return toCommandError(ui->tapBound(target.substr(0, dot), target.substr(dot + 1), a));
+}
+
+CommandError slide(World& world, std::string_view path, float value) {
+    UiSystem* ui = world.system<UiSystem>();
+    if (!ui) return "no interface";
+    Object* o = world.find(path, true);
+    if (!o) return "no object at '" + std::string(path) + "'";
+    return toCommandError(ui->slide(*o, value));
+}
+
+}  // namespace
+
+void registerComponents(ComponentRegistry& registry) {
+    registerRenderComponents(registry);
+    registerCameraComponents(registry);
+    registerNavComponents(registry);
+    registerUiComponents(registry);
+    registerInputComponents(registry);
+}
+
+bool installModules(World& world, const Options& options, AutomationHooks& hooks, std::string& error) {
     auto culture = Culture::find(options.culture);
     if (!culture) {
         error = "unknown culture '" + options.culture + "'";
@@ -31,6 +76,19 @@ bool installModules(World& world, const Options& options, AutomationHooks& /*hoo
     }
     world.addSystem<PlatformServices>(DataFolder(folder), *culture);
     world.addSystem<NavSystem>(world);
+    registerRenderAssets(world.assets());
+    ensureRenderSystem(world);
+    ensureCameraSystem(world);
+    ensureTweenSystem(world);
+    registerUiAssets(world.assets());
+    ensureUiSystem(world);
+    InputSystem& input = ensureInputSystem(world);
+
+    hooks.tap = [&world](std::string_view target, std::optional<std::string> arg) {
+        return tap(world, target, std::move(arg));
+    };
+    hooks.slide = [&world](std::string_view path, float value) { return slide(world, path, value); };
+    hooks.stick = [&input](float x, float y) { input.holdStick({x, y}); };
     return true;
 }
 

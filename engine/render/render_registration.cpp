@@ -1,0 +1,137 @@
+// Component registration and the material and mesh loaders.
+#include "engine/render/render_registration.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/asset_store.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/field_codec.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+
+namespace sl {
+
+namespace {
+
+/// Reads plain values only; a material names no objects.
+class ValueReadContext : public ReadContext {
+public:
+    Object* resolveObject(std::string_view) override { return nullptr; }
+};
+
+/// Asset names are relative paths inside the asset folder: no absolute
+/// paths, no "." or ".." steps, no backslashes.
+bool isSafeAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        std::string_view step = name.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void readMaterial(Material& m, const Json& j, ReadContext& ctx) {
+    if (!j.is_object())
+        ctx.fail("expected an object");
+    for (const auto& [key, value] : j.items()) {
+        ctx.push(key);
+        if (key == "color") {
+            Color c;
+            FieldCodec<Color>::read(c, value, ctx);
+            m.setColor(c);
+        } else if (key == "shader") {
+            FieldCodec<std::string>::read(m.shader, value, ctx);
+        } else if (key == "texture") {
+            FieldCodec<std::string>::read(m.texture, value, ctx);
+        } else if (key == "colors" || key == "floats") {
+            if (!value.is_object())
+                ctx.fail("expected an object of property names");
+            for (const auto& [prop, v] : value.items()) {
+                ctx.push(prop);
+                if (key == "colors") {
+                    Color c;
+                    FieldCodec<Color>::read(c, v, ctx);
+                    m.setColor(prop, c);
+                } else {
+                    float f = 0;
+                    FieldCodec<float>::read(f, v, ctx);
+                    m.setFloat(prop, f);
+                }
+                ctx.pop();
+            }
+        } else {
+            ctx.fail("unknown key '" + key + "'");
+        }
+        ctx.pop();
+    }
+}
+
+std::shared_ptr<Material> loadMaterial(AssetStore& store, std::string_view name,
+                                       std::string& error) {
+    if (!isSafeAssetName(name)) {
+        error = "bad material name '" + std::string(name) + "'";
+        return nullptr;
+    }
+    auto path = store.root() / "materials" / (std::string(name) + ".json");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "no material '" + std::string(name) + "' (" + path.string() + " not found)";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j = Json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) {
+        error = path.string() + ": not valid JSON";
+        return nullptr;
+    }
+    auto m = std::make_shared<Material>(std::string(name));
+    ValueReadContext ctx;
+    try {
+        readMaterial(*m, j, ctx);
+    } catch (const ContentError& e) {
+        error = path.string() + ": " + (e.path.empty() ? "" : e.path + ": ") + e.what();
+        return nullptr;
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> loadMesh(AssetStore&, std::string_view name, std::string& error) {
+    if (auto m = makeBuiltinMesh(name))
+        return m;
+    std::string known;
+    for (std::string_view n : builtinMeshNames())
+        known += (known.empty() ? "" : ", ") + std::string(n);
+    error = "no mesh '" + std::string(name) + "' (built-in meshes: " + known + ")";
+    return nullptr;
+}
+
+}  // namespace
+
+void registerRenderComponents(ComponentRegistry& registry) {
+    registry.add<MeshFilter>("MeshFilter");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    registry.add<Camera>("Camera");
+}
+
+void registerRenderAssets(AssetStore& store) {
+    store.setLoader<Material>(loadMaterial);
+    store.setLoader<Mesh>(loadMesh);
+    store.add("Default", std::make_shared<Material>("Default"));
+}
+
+}  // namespace sl

@@ -1,0 +1,17 @@
+// Button clicks.
+#include "engine/ui/button.h"
+
+namespace sl {
+
+void Button::onPointerClick(const PointerEvent&) {
+    if (!isInteractable())
+        return;
+    onClick.invoke();
+}
+
+void Button::describe(TypeBuilder<Button>& t) {
+    describeSelectable(t);
+    t.field("onClick", &Button::onClick);
+}
+
+}  // namespace sl

@@ -1,0 +1,11 @@
+// Raw image fields.
+#include "engine/ui/raw_image.h"
+
+namespace sl {
+
+void RawImage::describe(TypeBuilder<RawImage>& t) {
+    describeGraphic(t);
+    t.field("texture", &RawImage::texture).field("uvRect", &RawImage::uvRect);
+}
+
+}  // namespace sl
