@@ -1,6 +1,10 @@
 // The one place that knows every module the program is made of.
 #include "app/modules.h"
 
+#include "engine/ads/ads_service.h"
+#include "engine/anim/anim_registration.h"
+#include "engine/audio/audio_registration.h"
+#include "engine/audio/audio_system.h"
 #include "engine/camera/camera_registration.h"
 #include "engine/camera/camera_system.h"
 #include "engine/input/input_registration.h"
@@ -15,6 +19,8 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_registration.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_core_registration.h"
+#include "game/core/profile_report.h"
 
 namespace sl::app {
 
@@ -57,6 +63,9 @@ void registerComponents(ComponentRegistry& registry) {
     registerNavComponents(registry);
     registerUiComponents(registry);
     registerInputComponents(registry);
+    registerAnimComponents(registry);
+    registerAudioComponents(registry);
+    game::registerGameCoreComponents(registry);
 }
 
 bool installModules(World& world, const Options& options, AutomationHooks& hooks, std::string& error) {
@@ -83,12 +92,24 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
     registerUiAssets(world.assets());
     ensureUiSystem(world);
     InputSystem& input = ensureInputSystem(world);
+    registerAnimAssets(world.assets());
+    registerAudioAssets(world.assets());
+    ensureAudioSystem(world);
+    AdsService& ads = ensureAdsService(world);
+    if (!options.adsSpec.empty() && !ads.applySettings(options.adsSpec, &error)) return false;
+    game::registerGameCoreAssets(world.assets());
 
     hooks.tap = [&world](std::string_view target, std::optional<std::string> arg) {
         return tap(world, target, std::move(arg));
     };
     hooks.slide = [&world](std::string_view path, float value) { return slide(world, path, value); };
     hooks.stick = [&input](float x, float y) { input.holdStick({x, y}); };
+    hooks.ads = [&ads](std::string_view spec) -> CommandError {
+        std::string e;
+        if (!ads.applySettings(spec, &e)) return e;
+        return std::nullopt;
+    };
+    hooks.addState = [](nlohmann::json& state) { state["profile"] = game::profileReport(); };
     return true;
 }
 

@@ -1,0 +1,116 @@
+// Helpers shared by the animation asset loaders.
+#include "engine/anim/anim_json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace sl {
+
+bool assetFile(const std::filesystem::path& root, std::string_view folder, std::string_view name,
+               std::string_view suffix, std::filesystem::path& out, std::string& error) {
+    auto bad = [&](const char* why) {
+        error = "bad asset name '" + std::string(name) + "': " + why;
+        return false;
+    };
+    if (name.empty())
+        return bad("empty");
+    if (name.front() == '/' || name.find('\\') != std::string_view::npos)
+        return bad("must be a relative name with '/' separators");
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return bad("empty, '.' or '..' parts are not allowed");
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    out = root / std::string(folder) / (std::string(name) + std::string(suffix));
+    return true;
+}
+
+bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be opened";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        error = file.string() + ": not valid JSON (" + e.what() + ")";
+        return false;
+    }
+    return true;
+}
+
+void requireKnownKeys(const Json& j, ReadContext& ctx,
+                      std::initializer_list<std::string_view> allowed) {
+    if (!j.is_object())
+        ctx.fail("expected an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+            ctx.push(it.key());
+            ctx.fail("unknown key '" + it.key() + "'");
+        }
+    }
+}
+
+namespace {
+float readFinite(const Json& v, std::string_view key, ReadContext& ctx) {
+    ctx.push(key);
+    if (!v.is_number())
+        ctx.fail("expected a number");
+    float f = v.get<float>();
+    if (!std::isfinite(f))
+        ctx.fail("expected a finite number");
+    ctx.pop();
+    return f;
+}
+}  // namespace
+
+float requireNumber(const Json& j, std::string_view key, ReadContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end())
+        ctx.fail("missing '" + std::string(key) + "'");
+    return readFinite(*it, key, ctx);
+}
+
+float optionalNumber(const Json& j, std::string_view key, float fallback, ReadContext& ctx) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : readFinite(*it, key, ctx);
+}
+
+bool optionalBool(const Json& j, std::string_view key, bool fallback, ReadContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end())
+        return fallback;
+    ctx.push(key);
+    if (!it->is_boolean())
+        ctx.fail("expected true or false");
+    ctx.pop();
+    return it->get<bool>();
+}
+
+std::string requireString(const Json& j, std::string_view key, ReadContext& ctx) {
+    auto it = j.find(key);
+    if (it == j.end())
+        ctx.fail("missing '" + std::string(key) + "'");
+    ctx.push(key);
+    if (!it->is_string() || it->get<std::string>().empty())
+        ctx.fail("expected a non-empty string");
+    ctx.pop();
+    return it->get<std::string>();
+}
+
+std::string describeContentError(std::string_view where, const ContentError& e) {
+    return std::string(where) + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.what();
+}
+
+}  // namespace sl

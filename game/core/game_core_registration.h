@@ -1,0 +1,14 @@
+// Registration of the game core's component types and asset kinds.
+#pragma once
+
+#include "engine/core/asset_store.h"
+#include "engine/core/component_registry.h"
+
+namespace sl::game {
+
+/// Component types of game/core, under their class names ("Singleton").
+void registerGameCoreComponents(ComponentRegistry& registry);
+/// Asset loaders of game/core: the skin catalogue (`Skins`, e.g. "catalogue").
+void registerGameCoreAssets(AssetStore& store);
+
+}  // namespace sl::game
