@@ -5,25 +5,25 @@ source "$(dirname "$0")/lib.bash"
 run_script 'frames 10\nstate\nquit\n'
 check "frames/state/quit print ok, a state line with frame 10, ok" \
     test "$(echo "$OUT" | sed -n 1p)" = "ok"
-check "state reports frame 10" bash -c "echo '$OUT' | sed -n 2p | grep -q '\"frame\":10'"
+check "state reports frame 10" line_matches 2 '"frame":10[,}]'
 check "third line is ok" test "$(echo "$OUT" | sed -n 3p)" = "ok"
 check "exit status 0" test "$STATUS" -eq 0
 check "exactly three lines" test "$(echo "$OUT" | wc -l)" -eq 3
 
 run_script 'frames 1\njump\nstate\n'
-check "unknown command prints error:" bash -c "echo '$OUT' | sed -n 2p | grep -q '^error:'"
-check "later commands still run" bash -c "echo '$OUT' | sed -n 3p | grep -q '\"frame\":1'"
+check "unknown command prints error:" line_matches 2 '^error:'
+check "later commands still run" line_matches 3 '"frame":1[,}]'
 check "unknown command makes the run exit 1" test "$STATUS" -eq 1
 
 run_script '# a comment\n\nseconds 0.5\nstate # trailing comment\nquit\nframes 5\n'
-check "seconds advance by unscaled time" bash -c "echo '$OUT' | sed -n 2p | grep -q '\"frame\":30'"
+check "seconds advance by unscaled time" line_matches 2 '"frame":30[,}]'
 check "nothing runs after quit" test "$(echo "$OUT" | wc -l)" -eq 3
 
-run_script 'until scene 0\nuntil active Nowhere max 0.1\nget Floor\nget Nowhere\n'
+run_script 'until scene 0\nuntil active Nowhere max 0.1\nget Profile\nget Nowhere\n'
 check "until on a holding condition is ok" test "$(echo "$OUT" | sed -n 1p)" = "ok"
 check "until times out" test "$(echo "$OUT" | sed -n 2p)" = "error: timeout"
-check "get prints the object" bash -c "echo '$OUT' | sed -n 3p | grep -q '\"path\":\"Floor\"'"
-check "get of a missing object is an error" bash -c "echo '$OUT' | sed -n 4p | grep -q '^error:'"
+check "get prints the object" line_matches 3 '"path":"Profile"'
+check "get of a missing object is an error" line_matches 4 '^error:'
 
 set +e
 "$SIGHTLINE" --headless --data-dir "$DATA" --frames x >/dev/null 2>"$DATA/stderr"

@@ -29,4 +29,7 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 
+# line_matches N REGEX: line N of the last output matches the extended regex.
+line_matches() { echo "$OUT" | sed -n "${1}p" | grep -Eq -- "$2"; }
+
 finish() { [ "$failures" -eq 0 ]; }
