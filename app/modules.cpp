@@ -11,6 +11,8 @@
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_system.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
@@ -60,6 +62,7 @@ CommandError slide(World& world, std::string_view path, float value) {
 void registerComponents(ComponentRegistry& registry) {
     registerRenderComponents(registry);
     registerCameraComponents(registry);
+    registerPhysicsComponents(registry);
     registerNavComponents(registry);
     registerUiComponents(registry);
     registerInputComponents(registry);
@@ -84,6 +87,8 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         folder = *fallback;
     }
     world.addSystem<PlatformServices>(DataFolder(folder), *culture);
+    // Physics before navigation: agents step after the simulation has moved bodies.
+    PhysicsWorld::in(world);
     world.addSystem<NavSystem>(world);
     registerRenderAssets(world.assets());
     ensureRenderSystem(world);
