@@ -9,6 +9,7 @@
 #include "engine/camera/camera_system.h"
 #include "engine/input/input_registration.h"
 #include "engine/input/input_system.h"
+#include "engine/nav/nav_collider_source.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_components.h"
@@ -29,31 +30,37 @@ namespace sl::app {
 namespace {
 
 CommandError toCommandError(const UiResult& r) {
-    if (r.ok) return std::nullopt;
+    if (r.ok)
+        return std::nullopt;
     return r.error;
 }
 
 /// `tap`: an object path, or Component.method naming a bound button.
 CommandError tap(World& world, std::string_view target, std::optional<std::string> arg) {
     UiSystem* ui = world.system<UiSystem>();
-    if (!ui) return "no interface";
+    if (!ui)
+        return "no interface";
     if (Object* o = world.find(target, true)) {
-        if (arg) return "an object path takes no argument";
+        if (arg)
+            return "an object path takes no argument";
         return toCommandError(ui->tapObject(*o));
     }
     auto dot = target.find('.');
     if (dot == std::string_view::npos || target.find('/') != std::string_view::npos)
         return "no object at '" + std::string(target) + "'";
     std::optional<std::string_view> a;
-    if (arg) a = *arg;
+    if (arg)
+        a = *arg;
     return toCommandError(ui->tapBound(target.substr(0, dot), target.substr(dot + 1), a));
 }
 
 CommandError slide(World& world, std::string_view path, float value) {
     UiSystem* ui = world.system<UiSystem>();
-    if (!ui) return "no interface";
+    if (!ui)
+        return "no interface";
     Object* o = world.find(path, true);
-    if (!o) return "no object at '" + std::string(path) + "'";
+    if (!o)
+        return "no object at '" + std::string(path) + "'";
     return toCommandError(ui->slide(*o, value));
 }
 
@@ -71,7 +78,8 @@ void registerComponents(ComponentRegistry& registry) {
     game::registerGameCoreComponents(registry);
 }
 
-bool installModules(World& world, const Options& options, AutomationHooks& hooks, std::string& error) {
+bool installModules(World& world, const Options& options, AutomationHooks& hooks,
+                    std::string& error) {
     auto culture = Culture::find(options.culture);
     if (!culture) {
         error = "unknown culture '" + options.culture + "'";
@@ -89,7 +97,7 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
     world.addSystem<PlatformServices>(DataFolder(folder), *culture);
     // Physics before navigation: agents step after the simulation has moved bodies.
     PhysicsWorld::in(world);
-    world.addSystem<NavSystem>(world);
+    addStaticColliderSource(world.addSystem<NavSystem>(world));
     registerRenderAssets(world.assets());
     ensureRenderSystem(world);
     ensureCameraSystem(world);
@@ -101,17 +109,21 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
     registerAudioAssets(world.assets());
     ensureAudioSystem(world);
     AdsService& ads = ensureAdsService(world);
-    if (!options.adsSpec.empty() && !ads.applySettings(options.adsSpec, &error)) return false;
+    if (!options.adsSpec.empty() && !ads.applySettings(options.adsSpec, &error))
+        return false;
     game::registerGameCoreAssets(world.assets());
 
     hooks.tap = [&world](std::string_view target, std::optional<std::string> arg) {
         return tap(world, target, std::move(arg));
     };
-    hooks.slide = [&world](std::string_view path, float value) { return slide(world, path, value); };
+    hooks.slide = [&world](std::string_view path, float value) {
+        return slide(world, path, value);
+    };
     hooks.stick = [&input](float x, float y) { input.holdStick({x, y}); };
     hooks.ads = [&ads](std::string_view spec) -> CommandError {
         std::string e;
-        if (!ads.applySettings(spec, &e)) return e;
+        if (!ads.applySettings(spec, &e))
+            return e;
         return std::nullopt;
     };
     hooks.addState = [](nlohmann::json& state) { state["profile"] = game::profileReport(); };
