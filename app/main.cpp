@@ -1,13 +1,16 @@
-// build/sightline: the game. Headless runs step a fixed frame time as fast as
-// they can; a script drives them through the automation commands.
+// build/sightline: the game. Without --headless it opens a window and plays
+// in real time; headless runs step a fixed frame time as fast as they can. A
+// script drives either through the automation commands.
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/script_runner.h"
+#include "app/window_runner.h"
 
 namespace {
 
@@ -15,6 +18,27 @@ std::atomic<bool> stopRequested{false};
 
 void onSignal(int) {
     stopRequested = true;
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+/// Whether to try a window. Without a display, a run that wants a
+/// screenshot (or names SDL's video driver) draws off screen through EGL;
+/// any other falls back to headless.
+bool wantWindow(const sl::app::Options& options) {
+    if (options.headless)
+        return false;
+    if (envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER"))
+        return true;
+    if (!options.screenshot.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        return true;
+    }
+    std::cerr << "sightline: no display; running headless\n";
+    return false;
 }
 
 }  // namespace
@@ -32,29 +56,42 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
-    if (!options->headless) {
-        std::cerr << "sightline: the window is not built yet; running headless\n";
-        options->headless = true;
-    }
+    bool windowed = wantWindow(*options);
     auto runtime = Runtime::create(*options, error);
     if (!runtime) {
         std::cerr << "sightline: " << error << "\n";
         return 1;
     }
+    std::unique_ptr<WindowRunner> window;
+    if (windowed) {
+        window = WindowRunner::create(*runtime, error);
+        if (!window)
+            std::cerr << "sightline: " << error << "; running headless\n";
+    }
+
+    std::ifstream scriptFile;
+    std::istream* script = nullptr;
+    if (options->script == "-") {
+        script = &std::cin;
+    } else if (!options->script.empty()) {
+        scriptFile.open(options->script);
+        if (!scriptFile) {
+            std::cerr << "sightline: cannot read script '" << options->script << "'\n";
+            return 1;
+        }
+        script = &scriptFile;
+    }
 
     int status = 0;
-    if (!options->script.empty()) {
+    if (script && window) {
+        status = window->runScript(*script, std::cout);
+    } else if (script) {
         ScriptRunner runner(*runtime, std::cout);
-        if (options->script == "-") {
-            status = runner.run(std::cin);
-        } else {
-            std::ifstream file(options->script);
-            if (!file) {
-                std::cerr << "sightline: cannot read script '" << options->script << "'\n";
-                return 1;
-            }
-            status = runner.run(file);
-        }
+        status = runner.run(*script);
+    } else if (window) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        status = window->play(options->frames, &stopRequested);
     } else {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);

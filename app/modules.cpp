@@ -22,6 +22,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_registration.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/automation_report.h"
 #include "game/core/game_core_registration.h"
 #include "game/core/profile_report.h"
 
@@ -126,7 +127,11 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
             return e;
         return std::nullopt;
     };
-    hooks.addState = [](nlohmann::json& state) { state["profile"] = game::profileReport(); };
+    hooks.addState = [&world](nlohmann::json& state) {
+        state["profile"] = game::profileReport();
+        state.update(game::levelReport(world));
+    };
+    hooks.condition = [&world](std::string_view c) { return game::automationCondition(world, c); };
     return true;
 }
 

@@ -7,7 +7,9 @@
 // that clears it.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/world_system.h"
 #include "engine/input/input_state.h"
@@ -60,6 +62,17 @@ public:
     Vec2 gamepadAxes() const;
     /// Stick travel below which the left stick reads zero.
     float gamepadDeadZone = 0.15f;
+
+    // --- Named actions (input_actions.cpp) ---
+    /// "kill": Space or the controller's A; "pause": Escape or the controller's
+    /// Start. An unknown name is never held or pressed.
+    bool actionHeld(std::string_view action) const;
+    bool actionPressedThisFrame(std::string_view action) const;
+    /// Asked by the window when the player presses Escape (or Start): returns
+    /// true when the game took it (a level opens its pause menu); otherwise,
+    /// or when empty, the window quits (the start screen). A component that
+    /// sets it clears it again when disabled.
+    std::function<bool()> backHandler;
 
     // --- Automation ---
     /// Holds every joystick at `axes` (each clamped to [-1, 1]) until released

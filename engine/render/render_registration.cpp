@@ -7,11 +7,13 @@
 #include "engine/core/asset_store.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_codec.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace sl {
@@ -112,9 +114,13 @@ std::shared_ptr<Material> loadMaterial(AssetStore& store, std::string_view name,
 std::shared_ptr<Mesh> loadMesh(AssetStore&, std::string_view name, std::string& error) {
     if (auto m = makeBuiltinMesh(name))
         return m;
+    if (auto m = makeShapeMesh(name))
+        return m;
     std::string known;
     for (std::string_view n : builtinMeshNames())
         known += (known.empty() ? "" : ", ") + std::string(n);
+    for (std::string_view n : shapeMeshNames())
+        known += ", " + std::string(n);
     error = "no mesh '" + std::string(name) + "' (built-in meshes: " + known + ")";
     return nullptr;
 }
@@ -126,6 +132,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.add<Camera>("Camera");
+    registry.add<BlobShadow>("BlobShadow");
 }
 
 void registerRenderAssets(AssetStore& store) {

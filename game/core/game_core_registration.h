@@ -6,9 +6,12 @@
 
 namespace sl::game {
 
-/// Component types of game/core, under their class names ("Singleton").
+/// Component types of game/core, under their class names ("Singleton",
+/// "GameControl", ...), and those of game/ads (registerGameAdsComponents),
+/// which the first scene and the level scenes name.
 void registerGameCoreComponents(ComponentRegistry& registry);
-/// Asset loaders of game/core: the skin catalogue (`Skins`, e.g. "catalogue").
+/// Asset loaders of game/core: the skin catalogue (`Skins`, e.g. "catalogue")
+/// and the build settings (`BuildSettings`, "settings").
 void registerGameCoreAssets(AssetStore& store);
 
 }  // namespace sl::game

@@ -1,0 +1,265 @@
+// SDL2 window, OpenGL context and event conversion.
+#include "engine/backend/window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/backend/gl.h"
+
+namespace sl {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+
+SDL_Window* sdlWindow(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+}  // namespace
+
+std::optional<Key> keyFromSdl(int32_t keycode) {
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (keycode - SDLK_a));
+    if (keycode >= SDLK_0 && keycode <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (keycode - SDLK_0));
+    switch (keycode) {
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The game draws into its own frame; the window only receives copies.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* win =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
+    if (!win) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = win;
+    w->context_ = ctx;
+    SDL_GetWindowSize(win, &w->width_, &w->height_);
+    // Controllers already plugged in arrive as device-added events.
+    return w;
+}
+
+Window::~Window() {
+    if (gamepad_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
+    if (context_)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_)
+        SDL_DestroyWindow(sdlWindow(window_));
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+void Window::openGamepad(int deviceIndex) {
+    if (gamepad_ || !SDL_IsGameController(deviceIndex))
+        return;
+    if (auto* pad = SDL_GameControllerOpen(deviceIndex)) {
+        gamepad_ = pad;
+        gamepadId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    }
+}
+
+std::vector<WindowEvent> Window::poll() {
+    std::vector<WindowEvent> out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        convert(&e, out);
+    return out;
+}
+
+void Window::convert(const void* raw, std::vector<WindowEvent>& out) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    using K = WindowEvent::Kind;
+    auto pointer = [&](K kind, float x, float y, int id) {
+        WindowEvent ev;
+        ev.kind = kind;
+        ev.position = {x, y};
+        ev.pointer = id;
+        out.push_back(ev);
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            out.push_back({K::Quit});
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GetWindowSize(sdlWindow(window_), &width_, &height_);
+                int dw = 0, dh = 0;
+                drawableSize(dw, dh);
+                WindowEvent ev{K::Resized};
+                ev.position = {static_cast<float>(width_), static_cast<float>(height_)};
+                ev.value = static_cast<float>(dw);
+                ev.aux = static_cast<float>(dh);
+                out.push_back(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.push_back({K::FocusLost});
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                ids_.mouseDown();
+                pointer(K::PointerDown, float(e.button.x), float(e.button.y), PointerIds::kMouse);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                ids_.mouseUp();
+                pointer(K::PointerUp, float(e.button.x), float(e.button.y), PointerIds::kMouse);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer(K::PointerMove, float(e.motion.x), float(e.motion.y), PointerIds::kMouse);
+            break;
+        case SDL_FINGERDOWN: {
+            int id = ids_.fingerDown(e.tfinger.fingerId);
+            pointer(K::PointerDown, e.tfinger.x * width_, e.tfinger.y * height_, id);
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (auto id = ids_.finger(e.tfinger.fingerId))
+                pointer(K::PointerMove, e.tfinger.x * width_, e.tfinger.y * height_, *id);
+            break;
+        case SDL_FINGERUP:
+            if (auto id = ids_.fingerUp(e.tfinger.fingerId))
+                pointer(K::PointerUp, e.tfinger.x * width_, e.tfinger.y * height_, *id);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat)
+                break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN)
+                    toggleFullscreen();
+                break;
+            }
+            WindowEvent ev{e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp};
+            ev.key = keyFromSdl(e.key.keysym.sym);
+            if (ev.key)
+                out.push_back(ev);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!gamepad_) {
+                openGamepad(e.cdevice.which);
+                if (gamepad_)
+                    out.push_back({K::GamepadAdded});
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (gamepad_ && e.cdevice.which == gamepadId_) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
+                gamepad_ = nullptr;
+                gamepadId_ = -1;
+                out.push_back({K::GamepadRemoved});
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.which == gamepadId_ && e.caxis.axis <= SDL_CONTROLLER_AXIS_RIGHTY) {
+                WindowEvent ev{K::GamepadAxis};
+                ev.axis = e.caxis.axis;
+                ev.value = e.caxis.value / 32767.0f;
+                out.push_back(ev);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.which == gamepadId_ && e.cbutton.button < kGamepadButtonCount) {
+                WindowEvent ev{e.type == SDL_CONTROLLERBUTTONDOWN ? K::GamepadButtonDown
+                                                                  : K::GamepadButtonUp};
+                ev.button = static_cast<GamepadButton>(e.cbutton.button);
+                out.push_back(ev);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::swap() {
+    SDL_GL_SwapWindow(sdlWindow(window_));
+}
+
+void Window::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+}
+
+void Window::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(sdlWindow(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::string Window::driver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "?";
+}
+
+std::string Window::glDescription() const {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(v ? v : "?") + " | " + (r ? r : "?");
+}
+
+}  // namespace sl

@@ -1,0 +1,61 @@
+# The first scene: camera and profile (kept as authored), the advertising
+# wrapper, the terms panel and the loading animation.
+import json, sys
+from ui import *
+
+out = sys.argv[1]
+# The camera and the profile are kept as authored, text and all.
+original = open(out).read()
+old = json.loads(original)
+assert [o["name"] for o in old["objects"][:2]] == ["Main Camera", "Profile"]
+kept_lines = original.splitlines()[2:-2]
+kept_text = "\n".join(kept_lines)
+if kept_text.endswith(","):
+    kept_text = kept_text[:-1]
+camera, profile = "@KEEP1@", "@KEEP2@"
+
+terms_body = ("Sightline keeps your progress on this device and shows adverts from an "
+              "advertising partner. By playing you accept the terms of use.")
+
+terms = obj("Terms", [stretch(), image("#00000099")], [
+    panel("Box", rect(size=(480, 600)), "#f4f1eaff", [
+        label("Title", "Terms of use", 40, rect((0.5, 1), (0, -60), (440, 60)), "#1e2a3aff"),
+        label("Body", terms_body, 22, rect((0.5, 1), (0, -200), (440, 180)), "#333c47ff"),
+        button("FullTerms", "Read the full terms", [call("levelManagment", "OpenUrl")],
+               rect((0.5, 0), (0, 210), (360, 70)), color="#00000000", caption_size=26),
+        button("Accept", "Accept", [call("levelManagment", "AcceptTerms")],
+               rect((0.5, 0), (0, 90), (320, 110)), color="#27ae60ff", caption_size=40),
+    ]),
+], active=False)
+# The link reads as a link: blue text, no button face.
+terms["children"][0]["children"][2]["children"][0]["components"][1]["color"] = "#2e86deff"
+
+loading = obj("Loading", [stretch(), {"type": "LoadingAnimation", "bar": "Front/Loading/Bar/Fill",
+                                      "period": 1.25}], [
+    label("Text", "Loading...", 34, rect((0.5, 0.5), (0, -120), (400, 60))),
+    obj("Bar", [rect((0.5, 0.5), (0, -190), (400, 28)), image("#ffffff33", raycast=False)], [
+        obj("Fill", [stretch(), image("#f5c542ff", raycast=False, fillAmount=0)]),
+    ]),
+], active=False)
+
+front = obj("Front", [canvas(0), stretch(), image("#1e2a3aff")], [
+    label("Title", "SIGHTLINE", 72, rect((0.5, 0.5), (0, 220), (520, 110)), "#f5c542ff"),
+    label("Tagline", "stay out of sight", 28, rect((0.5, 0.5), (0, 150), (520, 50)), "#c8d1dcff"),
+    terms,
+    loading,
+])
+
+scene = {"objects": [
+    camera,
+    profile,
+    obj("AdsManager", [{"type": "AdsManager", "key": "", "canShowInter": True,
+                        "settings": "settings"}]),
+    obj("levelManagment", [{"type": "levelManagment", "TermsOf": "Front/Terms",
+                            "Animation": "Front/Loading", "settings": "settings"}]),
+    front,
+]}
+text = dump(scene) + "\n"
+text = text.replace('    "@KEEP1@",\n    "@KEEP2@"', kept_text)
+assert "@KEEP" not in text
+open(out, "w").write(text)
+json.loads(text)
