@@ -6,28 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/asset_store.h"
+
 namespace sl {
 
 bool assetFile(const std::filesystem::path& root, std::string_view folder, std::string_view name,
                std::string_view suffix, std::filesystem::path& out, std::string& error) {
-    auto bad = [&](const char* why) {
-        error = "bad asset name '" + std::string(name) + "': " + why;
+    if (!AssetStore::isSafeName(name)) {
+        error = "bad asset name '" + std::string(name) + "': it must be a relative path of plain parts";
         return false;
-    };
-    if (name.empty())
-        return bad("empty");
-    if (name.front() == '/' || name.find('\\') != std::string_view::npos)
-        return bad("must be a relative name with '/' separators");
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string_view part = name.substr(
-            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return bad("empty, '.' or '..' parts are not allowed");
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
     }
     out = root / std::string(folder) / (std::string(name) + std::string(suffix));
     return true;

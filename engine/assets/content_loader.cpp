@@ -377,6 +377,8 @@ Object* ContentLoader::templateFor(World& world, const std::string& file,
     std::string ignored;
     if (auto cached = world.assets().get<TemplateAsset>(file, &ignored))
         return cached->root;
+    if (!AssetStore::isSafeName(file))
+        throw ContentError("/", "template names must be paths inside the assets folder", file);
     if (std::find(chain.begin(), chain.end(), file) != chain.end())
         throw ContentError("/", "template includes itself", file);
     chain.push_back(file);

@@ -51,6 +51,11 @@ public:
 
     std::shared_ptr<void> find(std::type_index kind, std::string_view name, std::string& error);
 
+    /// True when `name` is a relative path inside the assets folder: parts
+    /// joined by '/', none empty, "." or "..", no backslash or NUL, not
+    /// absolute. Loaders refuse other names, so content cannot reach outside.
+    static bool isSafeName(std::string_view name);
+
 private:
     using AnyLoader =
         std::function<std::shared_ptr<void>(AssetStore&, std::string_view, std::string&)>;

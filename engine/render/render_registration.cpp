@@ -26,25 +26,6 @@ public:
     Object* resolveObject(std::string_view) override { return nullptr; }
 };
 
-/// Asset names are relative paths inside the asset folder: no absolute
-/// paths, no "." or ".." steps, no backslashes.
-bool isSafeAssetName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        std::string_view step = name.substr(start, end - start);
-        if (step.empty() || step == "." || step == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 void readMaterial(Material& m, const Json& j, ReadContext& ctx) {
     if (!j.is_object())
         ctx.fail("expected an object");
@@ -83,7 +64,7 @@ void readMaterial(Material& m, const Json& j, ReadContext& ctx) {
 
 std::shared_ptr<Material> loadMaterial(AssetStore& store, std::string_view name,
                                        std::string& error) {
-    if (!isSafeAssetName(name)) {
+    if (!AssetStore::isSafeName(name)) {
         error = "bad material name '" + std::string(name) + "'";
         return nullptr;
     }

@@ -11,22 +11,6 @@ namespace sl {
 
 namespace {
 
-bool validSpriteName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/')
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
@@ -34,7 +18,7 @@ uint32_t bigEndian32(const unsigned char* p) {
 }  // namespace
 
 std::shared_ptr<Sprite> loadSprite(AssetStore& store, std::string_view name, std::string& error) {
-    if (!validSpriteName(name)) {
+    if (!AssetStore::isSafeName(name)) {
         error = "bad sprite name '" + std::string(name) + "'";
         return nullptr;
     }

@@ -4,28 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/asset_store.h"
 #include "engine/platform/url_opener.h"
 
 namespace sl::game {
 
 namespace {
-
-bool isSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        const std::string_view step = name.substr(start, end - start);
-        if (step.empty() || step == "." || step == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 bool isAppKey(std::string_view key) {
     if (key.size() != 9)
@@ -79,7 +63,7 @@ std::shared_ptr<BuildSettings> parseBuildSettings(const Json& document, const st
 
 std::shared_ptr<BuildSettings> loadBuildSettings(AssetStore& store, std::string_view name,
                                                  std::string& error) {
-    if (!isSafeName(name)) {
+    if (!AssetStore::isSafeName(name)) {
         error = "bad settings name '" + std::string(name) + "'";
         return nullptr;
     }

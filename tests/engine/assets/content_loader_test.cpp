@@ -172,6 +172,8 @@ TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
          R"({"objects": [{"template": "templates/enemy.json", "overrides": {"Tail:Mover": {}}}]})",
          "scene.json: /objects/0/overrides/Tail:Mover: no object 'Tail' in the template"},
         {"invalid JSON", R"({"objects": [)", "scene.json: /: invalid JSON"},
+        {"template outside the assets", R"({"objects": [{"template": "../project.json"}]})",
+         "../project.json: /: template names must be paths inside the assets folder"},
     };
     LogCapture quiet;  // the world logs each refused scene
     for (const auto& c : cases) {
