@@ -22,7 +22,7 @@ struct AutomationHooks {
     std::function<CommandError(std::string_view path, float value)> slide;
     std::function<void(float x, float y)> stick;
     std::function<CommandError(bool on)> bot;
-    std::function<CommandError(std::string_view spec)> ads;
+    std::function<CommandError(std::string_view settings)> ads;
     /// Writes the current frame; empty when there is no window.
     std::function<CommandError(const std::string& file)> screenshot;
     /// Adds the game's parts of `state` (profile, level, player, ...).

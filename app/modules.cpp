@@ -121,9 +121,9 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         return slide(world, path, value);
     };
     hooks.stick = [&input](float x, float y) { input.holdStick({x, y}); };
-    hooks.ads = [&ads](std::string_view spec) -> CommandError {
+    hooks.ads = [&ads](std::string_view settings) -> CommandError {
         std::string e;
-        if (!ads.applySettings(spec, &e))
+        if (!ads.applySettings(settings, &e))
             return e;
         return std::nullopt;
     };

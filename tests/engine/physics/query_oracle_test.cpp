@@ -147,7 +147,7 @@ LayerMask randomMask(Rng& rng) {
     return m;
 }
 
-const testlevel::LevelSpec kOracleLevel{.seed = 20240607,
+const testlevel::LevelPlan kOracleLevel{.seed = 20240607,
                                         .boxes = 200,
                                         .halfSize = 20.0f,
                                         .tilted = true,

@@ -51,7 +51,7 @@ struct LevelShape {
     bool trigger = false;
 };
 
-struct LevelSpec {
+struct LevelPlan {
     std::uint64_t seed = 1;
     int boxes = 200;
     float halfSize = 20.0f;  // the floor spans [-halfSize, halfSize] on x and z
@@ -63,20 +63,20 @@ struct LevelSpec {
     float triggerShare = 0.0f;
 };
 
-inline std::vector<LevelShape> makeLevel(const LevelSpec& spec) {
-    Rng rng(spec.seed);
+inline std::vector<LevelShape> makeLevel(const LevelPlan& plan) {
+    Rng rng(plan.seed);
     std::vector<LevelShape> out;
-    const float hs = spec.halfSize;
+    const float hs = plan.halfSize;
     auto attrs = [&](LevelShape& s) {
-        s.layer = spec.layers > 1 ? rng.below(spec.layers) : 0;
-        s.trigger = spec.triggerShare > 0.0f && rng.chance(spec.triggerShare);
+        s.layer = plan.layers > 1 ? rng.below(plan.layers) : 0;
+        s.trigger = plan.triggerShare > 0.0f && rng.chance(plan.triggerShare);
     };
-    for (int i = 0; i < spec.boxes; ++i) {
+    for (int i = 0; i < plan.boxes; ++i) {
         BoxShape b;
         b.halfExtents = {rng.uniform(0.1f, 2.0f), rng.uniform(0.25f, 1.5f),
                          rng.uniform(0.1f, 0.6f)};
         b.center = {rng.uniform(-hs, hs), b.halfExtents.y, rng.uniform(-hs, hs)};
-        if (spec.tilted && (i % 2 == 1)) {
+        if (plan.tilted && (i % 2 == 1)) {
             b.center.y = rng.uniform(0.0f, 2.5f);
             b.rotation = Quat::euler(rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360));
         } else {
@@ -86,21 +86,21 @@ inline std::vector<LevelShape> makeLevel(const LevelSpec& spec) {
         attrs(s);
         out.push_back(s);
     }
-    for (int i = 0; i < spec.spheres; ++i) {
+    for (int i = 0; i < plan.spheres; ++i) {
         SphereShape sp{{rng.uniform(-hs, hs), rng.uniform(0.0f, 2.5f), rng.uniform(-hs, hs)},
                        rng.uniform(0.2f, 1.2f)};
         LevelShape s{WorldShape::makeSphere(sp)};
         attrs(s);
         out.push_back(s);
     }
-    for (int i = 0; i < spec.capsules; ++i) {
+    for (int i = 0; i < plan.capsules; ++i) {
         Vec3 c{rng.uniform(-hs, hs), rng.uniform(0.0f, 2.5f), rng.uniform(-hs, hs)};
         Vec3 axis = rng.unitVector() * rng.uniform(0.2f, 1.5f);
         LevelShape s{WorldShape::makeCapsule({c - axis, c + axis, rng.uniform(0.15f, 0.8f)})};
         attrs(s);
         out.push_back(s);
     }
-    for (int i = 0; i < spec.meshes; ++i) {
+    for (int i = 0; i < plan.meshes; ++i) {
         // A bumpy 4 x 4 patch of 32 triangles, turned and placed at random.
         Vec3 origin{rng.uniform(-hs, hs), rng.uniform(0.0f, 2.0f), rng.uniform(-hs, hs)};
         Quat rot = Quat::euler(rng.uniform(-40, 40), rng.uniform(0, 360), rng.uniform(-40, 40));
