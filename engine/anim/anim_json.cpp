@@ -13,7 +13,8 @@ namespace sl {
 bool assetFile(const std::filesystem::path& root, std::string_view folder, std::string_view name,
                std::string_view suffix, std::filesystem::path& out, std::string& error) {
     if (!AssetStore::isSafeName(name)) {
-        error = "bad asset name '" + std::string(name) + "': it must be a relative path of plain parts";
+        error =
+            "bad asset name '" + std::string(name) + "': it must be a relative path of plain parts";
         return false;
     }
     out = root / std::string(folder) / (std::string(name) + std::string(suffix));

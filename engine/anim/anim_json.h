@@ -39,6 +39,26 @@ bool optionalBool(const Json& j, std::string_view key, bool fallback, ReadContex
 /// A required non-empty string member.
 std::string requireString(const Json& j, std::string_view key, ReadContext& ctx);
 
+/// Calls `readItem(item)` for each element of the optional list member `key`
+/// of `j`, with the element's index on the path. Fails with "expected a list
+/// of <what>" when the member is not a list; does nothing when it is absent.
+template <class F>
+void forEachListItem(const Json& j, std::string_view key, std::string_view what, ReadContext& ctx,
+                     F&& readItem) {
+    auto it = j.find(key);
+    if (it == j.end())
+        return;
+    ctx.push(key);
+    if (!it->is_array())
+        ctx.fail("expected a list of " + std::string(what));
+    for (size_t i = 0; i < it->size(); ++i) {
+        ctx.push(i);
+        readItem((*it)[i]);
+        ctx.pop();
+    }
+    ctx.pop();
+}
+
 /// "<where>: <json path>: <reason>" for a content error.
 std::string describeContentError(std::string_view where, const ContentError& e);
 

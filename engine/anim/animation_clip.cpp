@@ -57,56 +57,31 @@ std::shared_ptr<AnimationClip> AnimationClip::read(std::string name, const Json&
         ctx.fail(clip->loop ? "a looping clip needs a length above 0"
                             : "length must not be negative");
     }
-    if (auto it = j.find("tracks"); it != j.end()) {
-        ctx.push("tracks");
-        if (!it->is_array())
-            ctx.fail("expected a list of tracks");
-        for (size_t i = 0; i < it->size(); ++i) {
-            ctx.push(i);
-            auto track = TransformTrack::read((*it)[i], clip->length, ctx);
-            for (const auto& t : clip->tracks) {
-                if (t.path == track.path && t.property == track.property)
-                    ctx.fail("a second track for the same path and property");
-            }
-            clip->tracks.push_back(std::move(track));
+    clip->tracks = TransformTrack::readTracks(j, clip->length, ctx);
+    forEachListItem(j, "events", "events", ctx, [&](const Json& e) {
+        requireKnownKeys(e, ctx, {"time", "handler", "arg"});
+        AnimationEvent ev;
+        ev.time = requireNumber(e, "time", ctx);
+        if (ev.time < 0 || ev.time > clip->length) {
+            ctx.push("time");
+            ctx.fail("event time is outside the clip (0.." + std::to_string(clip->length) + ")");
+        }
+        ev.handler = requireString(e, "handler", ctx);
+        if (auto a = e.find("arg"); a != e.end()) {
+            ctx.push("arg");
+            if (a->is_string())
+                ev.arg = a->get<std::string>();
+            else if (a->is_boolean() || a->is_number())
+                ev.arg = a->dump();
+            else
+                ctx.fail("expected text, a number or true/false");
             ctx.pop();
         }
-        ctx.pop();
-    }
-    if (auto it = j.find("events"); it != j.end()) {
-        ctx.push("events");
-        if (!it->is_array())
-            ctx.fail("expected a list of events");
-        for (size_t i = 0; i < it->size(); ++i) {
-            ctx.push(i);
-            const Json& e = (*it)[i];
-            requireKnownKeys(e, ctx, {"time", "handler", "arg"});
-            AnimationEvent ev;
-            ev.time = requireNumber(e, "time", ctx);
-            if (ev.time < 0 || ev.time > clip->length) {
-                ctx.push("time");
-                ctx.fail("event time is outside the clip (0.." + std::to_string(clip->length) +
-                         ")");
-            }
-            ev.handler = requireString(e, "handler", ctx);
-            if (auto a = e.find("arg"); a != e.end()) {
-                ctx.push("arg");
-                if (a->is_string())
-                    ev.arg = a->get<std::string>();
-                else if (a->is_boolean() || a->is_number())
-                    ev.arg = a->dump();
-                else
-                    ctx.fail("expected text, a number or true/false");
-                ctx.pop();
-            }
-            clip->events.push_back(std::move(ev));
-            ctx.pop();
-        }
-        ctx.pop();
-        std::stable_sort(
-            clip->events.begin(), clip->events.end(),
-            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    }
+        clip->events.push_back(std::move(ev));
+    });
+    std::stable_sort(
+        clip->events.begin(), clip->events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;
 }
 

@@ -70,34 +70,12 @@ std::shared_ptr<TimelineAsset> TimelineAsset::fromJson(std::string name, const J
             ctx.push("duration");
             ctx.fail("duration must be above 0");
         }
-        if (auto it = j.find("tracks"); it != j.end()) {
-            ctx.push("tracks");
-            if (!it->is_array())
-                ctx.fail("expected a list of tracks");
-            for (size_t i = 0; i < it->size(); ++i) {
-                ctx.push(i);
-                auto track = TransformTrack::read((*it)[i], tl->duration, ctx);
-                for (const auto& c : tl->channels) {
-                    if (c.path == track.path && c.property == track.property)
-                        ctx.fail("a second track for the same path and property");
-                }
-                tl->channels.push_back({track.path, track.property});
-                tl->tracks.push_back(std::move(track));
-                ctx.pop();
-            }
-            ctx.pop();
-        }
-        if (auto it = j.find("activation"); it != j.end()) {
-            ctx.push("activation");
-            if (!it->is_array())
-                ctx.fail("expected a list of activation tracks");
-            for (size_t i = 0; i < it->size(); ++i) {
-                ctx.push(i);
-                tl->activations.push_back(readActivation((*it)[i], tl->duration, ctx));
-                ctx.pop();
-            }
-            ctx.pop();
-        }
+        tl->tracks = TransformTrack::readTracks(j, tl->duration, ctx);
+        for (const auto& track : tl->tracks)
+            tl->channels.push_back({track.path, track.property});
+        forEachListItem(j, "activation", "activation tracks", ctx, [&](const Json& item) {
+            tl->activations.push_back(readActivation(item, tl->duration, ctx));
+        });
         return tl;
     } catch (const ContentError& e) {
         error = describeContentError(where, e);

@@ -82,4 +82,18 @@ TransformTrack TransformTrack::read(const Json& j, float length, ReadContext& ct
     return track;
 }
 
+std::vector<TransformTrack> TransformTrack::readTracks(const Json& j, float length,
+                                                       ReadContext& ctx) {
+    std::vector<TransformTrack> tracks;
+    forEachListItem(j, "tracks", "tracks", ctx, [&](const Json& item) {
+        auto track = read(item, length, ctx);
+        for (const auto& t : tracks) {
+            if (t.path == track.path && t.property == track.property)
+                ctx.fail("a second track for the same path and property");
+        }
+        tracks.push_back(std::move(track));
+    });
+    return tracks;
+}
+
 }  // namespace sl

@@ -37,6 +37,9 @@ struct TransformTrack {
     /// Reads {"path", "property", "keys": [[t, x, y, z], ...]} with key times
     /// in [0, length]. Throws ContentError.
     static TransformTrack read(const Json& j, float length, ReadContext& ctx);
+    /// Reads the optional "tracks" list of `j` (empty when absent). A second
+    /// track for the same path and property fails. Throws ContentError.
+    static std::vector<TransformTrack> readTracks(const Json& j, float length, ReadContext& ctx);
 };
 
 }  // namespace sl

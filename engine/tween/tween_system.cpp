@@ -104,46 +104,36 @@ TweenHandle TweenSystem::colorTo(const std::shared_ptr<Material>& material, Colo
     return add(std::move(t));
 }
 
-TweenHandle TweenSystem::floatTo(float from, float to, float duration,
-                                 std::function<void(float)> onValue, TweenOwner owner) {
+template <class T>
+TweenHandle TweenSystem::valueTween(T from, T to, float duration, std::function<void(T)> onValue,
+                                    TweenOwner owner, Mix<T> mix) {
     if (!onValue)
         return {};
     auto t = std::make_unique<Tween>();
     t->ownerKey = t->targetKey = owner.key;
     t->ownerLife = owner.life;
     t->duration = duration;
-    t->apply = [fn = std::move(onValue), from, to](float w) {
-        fn(w >= 1 ? to : lerpUnclamped(from, to, w));
+    t->apply = [fn = std::move(onValue), from, to, mix](float w) {
+        fn(w >= 1 ? to : mix(from, to, w));
     };
     return add(std::move(t));
+}
+
+TweenHandle TweenSystem::floatTo(float from, float to, float duration,
+                                 std::function<void(float)> onValue, TweenOwner owner) {
+    return valueTween<float>(from, to, duration, std::move(onValue), std::move(owner),
+                             lerpUnclamped);
 }
 
 TweenHandle TweenSystem::vec3To(Vec3 from, Vec3 to, float duration,
                                 std::function<void(Vec3)> onValue, TweenOwner owner) {
-    if (!onValue)
-        return {};
-    auto t = std::make_unique<Tween>();
-    t->ownerKey = t->targetKey = owner.key;
-    t->ownerLife = owner.life;
-    t->duration = duration;
-    t->apply = [fn = std::move(onValue), from, to](float w) {
-        fn(w >= 1 ? to : lerpUnclamped(from, to, w));
-    };
-    return add(std::move(t));
+    return valueTween<Vec3>(from, to, duration, std::move(onValue), std::move(owner),
+                            lerpUnclamped);
 }
 
 TweenHandle TweenSystem::colorValue(Color from, Color to, float duration,
                                     std::function<void(Color)> onValue, TweenOwner owner) {
-    if (!onValue)
-        return {};
-    auto t = std::make_unique<Tween>();
-    t->ownerKey = t->targetKey = owner.key;
-    t->ownerLife = owner.life;
-    t->duration = duration;
-    t->apply = [fn = std::move(onValue), from, to](float w) {
-        fn(w >= 1 ? to : lerp(from, to, w));
-    };
-    return add(std::move(t));
+    return valueTween<Color>(from, to, duration, std::move(onValue), std::move(owner), lerp);
 }
 
 int TweenSystem::killTweensOf(const void* target, bool complete) {

@@ -85,6 +85,13 @@ private:
         std::function<void()> onComplete;
     };
 
+    template <class T>
+    using Mix = T (*)(T, T, float);
+    /// A tween that hands `mix(from, to, eased)` to `onValue` each step and
+    /// exactly `to` on the last; inert without `onValue`.
+    template <class T>
+    TweenHandle valueTween(T from, T to, float duration, std::function<void(T)> onValue,
+                           TweenOwner owner, Mix<T> mix);
     TweenHandle add(std::unique_ptr<Tween> t);
     Tween* find(uint64_t id) const;
     static bool targetAlive(const Tween& t);

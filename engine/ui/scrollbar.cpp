@@ -16,18 +16,6 @@ float Scrollbar::clampValue(float v) const {
     return v;
 }
 
-void Scrollbar::set(float v, bool notify) {
-    if (!std::isfinite(v))
-        return;
-    v = clampValue(v);
-    if (v == value_)
-        return;
-    value_ = v;
-    updateVisuals();
-    if (notify)
-        onValueChanged.invoke(value_);
-}
-
 void Scrollbar::setSize(float s) {
     if (!std::isfinite(s))
         return;
@@ -49,33 +37,16 @@ void Scrollbar::updateVisuals() {
 }
 
 void Scrollbar::setFromPointer(const PointerEvent& e) {
-    if (!isInteractable() || !e.system)
+    auto span = pointerSpan(e, {handleRect.get()});
+    if (!span)
         return;
-    const Object* track = &object();
-    if (UiRect* h = handleRect.get(); h && h->object().parent())
-        track = h->object().parent();
-    auto rect = e.system->screenRect(*track);
-    if (!rect)
-        return;
-    int axis = slideAxis(direction);
-    float len = axis == 0 ? rect->width : rect->height;
-    float handleLen = len * size_;
-    float free = len - handleLen;
+    float handleLen = span->length * size_;
+    float free = span->length - handleLen;
     if (!(free > 0))
         return;
     // The handle's centre follows the pointer.
-    float along = (axis == 0 ? e.position.x - rect->x : e.position.y - rect->y) - handleLen / 2;
-    float n = clamp01(along / free);
+    float n = clamp01((span->along - handleLen / 2) / free);
     setValue(slideReversed(direction) ? 1 - n : n);
-}
-
-void Scrollbar::onPointerDown(const PointerEvent& e) {
-    Selectable::onPointerDown(e);
-    setFromPointer(e);
-}
-
-void Scrollbar::onDrag(const PointerEvent& e) {
-    setFromPointer(e);
 }
 
 void Scrollbar::onEnable() {

@@ -3,34 +3,22 @@
 #pragma once
 
 #include "engine/core/ref.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/slide_direction.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/slide_control.h"
 #include "engine/ui/ui_rect.h"
 
 namespace sl {
 
-class Scrollbar : public Selectable {
+/// setValue clamps to [0, 1] and snaps to the steps.
+class Scrollbar : public SlideControl {
 public:
     /// Placed and sized by value and size (optional); its parent is the track.
     Ref<UiRect> handleRect;
-    SlideDirection direction = SlideDirection::LeftToRight;
     /// Above 1: the value snaps to that many evenly spaced positions.
     int numberOfSteps = 0;
-    UiEvent<float> onValueChanged;
 
-    float value() const { return value_; }
-    /// Clamped to [0, 1] and snapped to the steps; listeners run on a change.
-    void setValue(float v) { set(v, true); }
-    void setValueWithoutNotify(float v) { set(v, false); }
     /// The handle's share of the bar, in [0, 1].
     float size() const { return size_; }
     void setSize(float s);
-
-    bool handlesDrag() const override { return true; }
-    bool dragsAtOnce() const override { return true; }
-    void onPointerDown(const PointerEvent& e) override;
-    void onDrag(const PointerEvent& e) override;
 
     static void describe(TypeBuilder<Scrollbar>& t);
 
@@ -38,12 +26,10 @@ protected:
     void onEnable() override;
 
 private:
-    float clampValue(float v) const;
-    void set(float v, bool notify);
-    void updateVisuals();
-    void setFromPointer(const PointerEvent& e);
+    float clampValue(float v) const override;
+    void updateVisuals() override;
+    void setFromPointer(const PointerEvent& e) override;
 
-    float value_ = 0;
     float size_ = 0.2f;
 };
 

@@ -18,18 +18,6 @@ float Slider::clampValue(float v) const {
     return v;
 }
 
-void Slider::set(float v, bool notify) {
-    if (!std::isfinite(v))
-        return;
-    v = clampValue(v);
-    if (v == value_)
-        return;
-    value_ = v;
-    updateVisuals();
-    if (notify)
-        onValueChanged.invoke(value_);
-}
-
 void Slider::setRange(float min, float max) {
     if (!std::isfinite(min) || !std::isfinite(max))
         return;
@@ -69,32 +57,12 @@ void Slider::updateVisuals() {
 }
 
 void Slider::setFromPointer(const PointerEvent& e) {
-    if (!isInteractable() || !e.system)
-        return;
     // Drag along the handle's area, else the fill's, else the whole slider.
-    const Object* area = &object();
-    if (UiRect* h = handleRect.get(); h && h->object().parent())
-        area = h->object().parent();
-    else if (UiRect* f = fillRect.get(); f && f->object().parent())
-        area = f->object().parent();
-    auto rect = e.system->screenRect(*area);
-    if (!rect)
+    auto span = pointerSpan(e, {handleRect.get(), fillRect.get()});
+    if (!span || !(span->length > 0))
         return;
-    int axis = slideAxis(direction);
-    float len = axis == 0 ? rect->width : rect->height;
-    if (!(len > 0))
-        return;
-    float n = clamp01((axis == 0 ? e.position.x - rect->x : e.position.y - rect->y) / len);
+    float n = clamp01(span->along / span->length);
     setNormalizedValue(slideReversed(direction) ? 1 - n : n);
-}
-
-void Slider::onPointerDown(const PointerEvent& e) {
-    Selectable::onPointerDown(e);
-    setFromPointer(e);
-}
-
-void Slider::onDrag(const PointerEvent& e) {
-    setFromPointer(e);
 }
 
 void Slider::onEnable() {

@@ -2,7 +2,9 @@
 // sampling, and refusal of bad clip files.
 #include <gtest/gtest.h>
 
+#include "engine/anim/anim_json.h"
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/transform_track.h"
 
 namespace sl {
 namespace {
@@ -121,6 +123,44 @@ TEST(ClipFiles, BadContentIsRefusedWithItsPlace) {
         EXPECT_FALSE(clipFrom(c.json, &error)) << c.json;
         EXPECT_NE(error.find(std::string("c.clip.json: ") + c.message), std::string::npos)
             << "got: " << error;
+    }
+}
+
+// The track list reader that clips and timelines share.
+TEST(ClipFiles, TrackListsAreReadInOrderAndRefuseRepeats) {
+    const std::string a = R"({"path": "A", "property": "scale", "keys": [[0, 1, 1, 1]]})";
+    const std::string aPos = R"({"path": "A", "property": "position", "keys": [[0, 1, 1, 1]]})";
+    const std::string b = R"({"path": "B", "property": "scale", "keys": [[0, 1, 1, 1]]})";
+    {
+        AssetReadContext ctx;
+        ctx.push("clip");
+        EXPECT_TRUE(TransformTrack::readTracks(Json::parse("{}"), 1, ctx).empty());
+        auto tracks = TransformTrack::readTracks(
+            Json::parse(R"({"tracks": [)" + a + "," + aPos + "," + b + "]}"), 1, ctx);
+        ASSERT_EQ(tracks.size(), 3u);
+        EXPECT_EQ(tracks[0].property, TrackProperty::Scale);
+        EXPECT_EQ(tracks[1].property, TrackProperty::Position);
+        EXPECT_EQ(tracks[2].path, "B");
+        // The reader leaves the place in the file where it found it.
+        EXPECT_EQ(ctx.jsonPath(), "/clip");
+    }
+    struct Case {
+        std::string json, path, message;
+    };
+    const Case cases[] = {
+        {R"({"tracks": {}})", "/tracks", "expected a list of tracks"},
+        {R"({"tracks": [)" + a + "," + b + "," + a + "]}", "/tracks/2",
+         "a second track for the same path and property"},
+    };
+    for (const auto& c : cases) {
+        AssetReadContext ctx;
+        try {
+            (void)TransformTrack::readTracks(Json::parse(c.json), 1, ctx);
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.path, c.path) << c.json;
+            EXPECT_EQ(std::string(e.what()), c.message) << c.json;
+        }
     }
 }
 
