@@ -28,7 +28,7 @@ TEST(NrbfReaderTest, ReadsEverySaveWrittenByDotNet) {
         {"dotnet_playerdata_exactcap.bin", std::nullopt, 0, NrbfDateTime::kUnspecified},
         {"dotnet_playerdata_str_utc.bin", "2024-05-01", kSampleTicks, NrbfDateTime::kUtc},
         {"dotnet_playerdata_str_local.bin", "2024-05-01", kSampleTicks, NrbfDateTime::kLocal},
-        {"dotnet_playerdata_str_unspec.bin", "2024-05-01", kSampleTicks,
+        {"dotnet_playerdata_str_nokind.bin", "2024-05-01", kSampleTicks,
          NrbfDateTime::kUnspecified},
     };
     for (const Case& c : cases) {

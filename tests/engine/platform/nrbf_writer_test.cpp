@@ -28,7 +28,7 @@ TEST(NrbfWriterTest, WritesSavesByteForByteAsDotNet) {
         {"dotnet_playerdata_add.bin", std::nullopt, {}},
         {"dotnet_playerdata_str_utc.bin", "2024-05-01", {kSampleTicks, NrbfDateTime::kUtc}},
         {"dotnet_playerdata_str_local.bin", "2024-05-01", {kSampleTicks, NrbfDateTime::kLocal}},
-        {"dotnet_playerdata_str_unspec.bin",
+        {"dotnet_playerdata_str_nokind.bin",
          "2024-05-01",
          {kSampleTicks, NrbfDateTime::kUnspecified}},
     };
