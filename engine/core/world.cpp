@@ -91,8 +91,9 @@ const std::vector<Component*>& World::componentsInOrder() {
 template <class F>
 void World::forEachStarted(F f) {
     // A snapshot: components added during the phase wait for the next frame.
-    std::vector<Component*> snapshot = componentsInOrder();
-    for (Component* c : snapshot) {
+    // Phases never nest, so one buffer serves them all without reallocating.
+    phaseSnapshot_ = componentsInOrder();
+    for (Component* c : phaseSnapshot_) {
         if (c->started_ && c->isLive())
             f(*c);
     }
@@ -117,8 +118,8 @@ void World::advance(float unscaledDt) {
     time_.deltaTime = scaled;
 
     {
-        std::vector<Component*> snapshot = componentsInOrder();
-        for (Component* c : snapshot) {
+        phaseSnapshot_ = componentsInOrder();
+        for (Component* c : phaseSnapshot_) {
             if (!c->started_ && c->isLive()) {
                 c->started_ = true;
                 c->onStart();

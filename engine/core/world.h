@@ -166,6 +166,7 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Component*> order_;
+    std::vector<Component*> phaseSnapshot_;
     bool orderDirty_ = true;
     std::vector<PendingDestroy> pendingDestroy_;
     SceneSource* sceneSource_ = nullptr;
