@@ -32,7 +32,7 @@ void Image::setFillAmount(float amount) {
 void Image::describe(TypeBuilder<Image>& t) {
     describeGraphic(t);
     t.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)

@@ -118,7 +118,7 @@ def button(name, caption, calls, r, color="#2e86deff", caption_size=34, children
     kids.extend(children)
     return instance("scenes/parts/button.json", name, {
         ":UiRect": fields(r),
-        ":Image": {"type": "Sliced", "color": color},
+        ":Image": {"imageType": "Sliced", "color": color},
         ":Button": {"onClick": calls},
     }, kids, active, extra_components)
 
@@ -126,7 +126,7 @@ def button(name, caption, calls, r, color="#2e86deff", caption_size=34, children
 def panel(name, r, color, children=(), active=True):
     """A box on the rounded panel picture."""
     return instance("scenes/parts/panel.json", name, {
-        ":UiRect": fields(r), ":Image": {"type": "Sliced", "color": color}}, children, active)
+        ":UiRect": fields(r), ":Image": {"imageType": "Sliced", "color": color}}, children, active)
 
 
 def call(target, method, arg=None):

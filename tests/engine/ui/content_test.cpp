@@ -57,6 +57,18 @@ TEST_F(ContentTest, CallsAreReadWithTypeMethodAndArgument) {
     EXPECT_FALSE(canvasObject->activeSelf());
 }
 
+TEST_F(ContentTest, AnImageKindIsSetInTheSameEntryAsTheComponentType) {
+    // Scene entries reserve "type" for the component type, so the image's own
+    // kind has a name of its own.
+    Image& image = world.createObject("Picture").addComponent<Image>();
+    WorldContext ctx(world);
+    registry.find("Image")->readFields(
+        &image, Json::parse(R"({"type": "Image", "imageType": "Filled", "fillAmount": 0.25})"), ctx,
+        {"type", "enabled"});
+    EXPECT_EQ(image.type, ImageType::Filled);
+    EXPECT_FLOAT_EQ(image.fillAmount(), 0.25f);
+}
+
 TEST_F(ContentTest, BadCallsAreRefusedWithTheirPlace) {
     struct Case {
         const char* json;
