@@ -2,6 +2,7 @@
 #include "engine/core/component_registry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace sl {
 
@@ -60,6 +61,12 @@ const HandlerFn* ComponentType::handler(std::string_view name) const {
 ComponentRegistry::ComponentRegistry() = default;
 
 ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
+    // A scene entry uses these keys for the component itself.
+    for (const char* reserved : {"type", "enabled"}) {
+        if (type->field(reserved))
+            throw std::logic_error("component type " + type->name() + " declares a field named '" +
+                                   reserved + "', which scene entries reserve");
+    }
     ComponentType& ref = *type;
     byType_[type->typeIndex()] = type.get();
     byName_[type->name()] = std::move(type);

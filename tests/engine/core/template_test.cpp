@@ -40,6 +40,18 @@ public:
     int createdWithCount = -1;
 };
 
+class Clash : public Component {
+public:
+    int type = 0;
+    static void describe(TypeBuilder<Clash>& t) { t.field("type", &Clash::type); }
+};
+
+TEST(ComponentRegistryTest, AFieldNamedLikeAnEntryKeyIsRefused) {
+    ComponentRegistry registry;
+    EXPECT_THROW(registry.add<Clash>("Clash"), std::logic_error);
+    EXPECT_EQ(registry.find("Clash"), nullptr);
+}
+
 class TemplateTest : public WorldFixture {
 protected:
     TemplateTest() { registry.add<Linker>("Linker"); }
