@@ -127,7 +127,8 @@ void World::advance(float unscaledDt) {
         }
     }
     forEachStarted([](Component& c) { c.onUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameUpdate(scaled);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->frameUpdate(scaled);
     scheduler_.resumeFrameWaits();
     forEachStarted([](Component& c) { c.onLateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -143,6 +144,9 @@ void World::advance(float unscaledDt) {
         pendingScene_ = -1;
         std::string error;
         bool ok = performSceneLoad(index, error);
+        // Nobody waits on a load asked for during the frame: the log is its report.
+        if (!ok)
+            logLine(error);
         for (auto& op : pendingOps_) {
             op->isDone = true;
             op->progress = 1;
@@ -474,14 +478,12 @@ bool World::performSceneLoad(int index, std::string& error) {
     if (!sceneSource_ || index < 0 || index >= sceneSource_->sceneCount()) {
         error = "No scene with build index " + std::to_string(index);
         sceneError_ = error;
-        logLine(error);
         return false;
     }
     // Build the new scene first: a bad file leaves the running scene untouched.
     std::vector<std::unique_ptr<Object>> fresh;
     if (!sceneSource_->buildScene(index, *this, fresh, error)) {
         sceneError_ = error;
-        logLine(error);
         return false;
     }
     for (auto& s : systems_)

@@ -105,7 +105,7 @@ public:
     /// new scene is in place (at the end of the next frame).
     std::shared_ptr<SceneOperation> loadSceneAsync(int buildIndex);
     /// Loads a scene now, outside the frame loop (start-up). False with a
-    /// message on failure, the current scene staying.
+    /// message on failure (returned, not logged), the current scene staying.
     [[nodiscard]] bool loadSceneNow(int buildIndex, std::string* error = nullptr);
     /// The message of the last failed scene load, empty if none.
     const std::string& sceneError() const { return sceneError_; }
