@@ -22,6 +22,7 @@
 #include "game/modules/game_modules.h"
 #include "game/profile/save_reader.h"
 #include "game/profile/singleton.h"
+#include "tests/game/support/statics_reset.h"
 
 namespace sl::game::test {
 
@@ -105,7 +106,7 @@ public:
     }
 };
 
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public ::testing::Test, private StaticsReset {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
