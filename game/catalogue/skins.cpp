@@ -13,24 +13,6 @@ public:
     Object* resolveObject(std::string_view) override { return nullptr; }
 };
 
-bool validAssetName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/')
-        return false;
-    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 std::string at(std::size_t index, const char* field) {
     return "/allSkins/" + std::to_string(index) + "/" + field;
 }
@@ -55,7 +37,7 @@ std::shared_ptr<Skins> parseSkins(const Json& document, const std::string& file,
     bool knife = false;
     for (std::size_t i = 0; i < skins->allSkins.size(); ++i) {
         const Skin& s = skins->allSkins[i];
-        if (skinTypeName(s.type).empty()) {
+        if (enumName(s.type).empty()) {
             error = file + ": " + at(i, "type") + ": unknown item type " +
                     std::to_string(static_cast<int>(s.type));
             return nullptr;
@@ -79,7 +61,7 @@ std::shared_ptr<Skins> parseSkins(const Json& document, const std::string& file,
 }
 
 std::shared_ptr<Skins> loadSkins(AssetStore& store, std::string_view name, std::string& error) {
-    if (!validAssetName(name)) {
+    if (!AssetStore::isSafeName(name)) {
         error = "bad catalogue name '" + std::string(name) + "'";
         return nullptr;
     }

@@ -96,8 +96,8 @@ TEST_F(SkinsTest, TypeNamesAreTheShopsTabKeys) {
         {SkinType::glasse, "glasse"}, {SkinType::wap, "wap"},     {SkinType::special, "special"},
     };
     for (auto [type, name] : cases)
-        EXPECT_EQ(skinTypeName(type), name);
-    EXPECT_EQ(skinTypeName(static_cast<SkinType>(9)), "");
+        EXPECT_EQ(enumName(type), name);
+    EXPECT_EQ(enumName(static_cast<SkinType>(9)), "");
 }
 
 TEST_F(SkinsTest, BadCataloguesAreRefusedWithFileAndPlace) {
