@@ -2,29 +2,13 @@
 #include "app/modules.h"
 
 #include "engine/ads/ads_service.h"
-#include "engine/anim/anim_registration.h"
-#include "engine/audio/audio_registration.h"
-#include "engine/audio/audio_system.h"
-#include "engine/camera/camera_registration.h"
-#include "engine/camera/camera_system.h"
-#include "engine/input/input_registration.h"
 #include "engine/input/input_system.h"
-#include "engine/nav/nav_collider_source.h"
-#include "engine/nav/nav_components.h"
-#include "engine/nav/nav_system.h"
-#include "engine/physics/physics_components.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
-#include "engine/platform/platform_services.h"
-#include "engine/render/render_registration.h"
-#include "engine/render/render_system.h"
-#include "engine/tween/tween_system.h"
-#include "engine/ui/ui_registration.h"
+#include "engine/runtime/engine_setup.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/automation_report.h"
-#include "game/core/game_core_registration.h"
-#include "game/core/profile_report.h"
+#include "game/automation/automation_report.h"
+#include "game/automation/profile_report.h"
+#include "game/modules/game_modules.h"
 
 namespace sl::app {
 
@@ -68,15 +52,8 @@ CommandError slide(World& world, std::string_view path, float value) {
 }  // namespace
 
 void registerComponents(ComponentRegistry& registry) {
-    registerRenderComponents(registry);
-    registerCameraComponents(registry);
-    registerPhysicsComponents(registry);
-    registerNavComponents(registry);
-    registerUiComponents(registry);
-    registerInputComponents(registry);
-    registerAnimComponents(registry);
-    registerAudioComponents(registry);
-    game::registerGameCoreComponents(registry);
+    registerEngineComponents(registry);
+    game::registerGameComponents(registry);
 }
 
 bool installModules(World& world, const Options& options, AutomationHooks& hooks,
@@ -86,33 +63,20 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         error = "unknown culture '" + options.culture + "'";
         return false;
     }
-    std::string folder = options.dataDir;
-    if (folder.empty()) {
+    EngineSettings settings{options.dataDir, *culture, options.adsSpec};
+    if (settings.dataFolder.empty()) {
         auto fallback = DataFolder::defaultPath();
         if (!fallback) {
             error = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
             return false;
         }
-        folder = *fallback;
+        settings.dataFolder = *fallback;
     }
-    world.addSystem<PlatformServices>(DataFolder(folder), *culture);
-    // Physics before navigation: agents step after the simulation has moved bodies.
-    PhysicsWorld::in(world);
-    addStaticColliderSource(world.addSystem<NavSystem>(world));
-    registerRenderAssets(world.assets());
-    ensureRenderSystem(world);
-    ensureCameraSystem(world);
-    ensureTweenSystem(world);
-    registerUiAssets(world.assets());
-    ensureUiSystem(world);
-    InputSystem& input = ensureInputSystem(world);
-    registerAnimAssets(world.assets());
-    registerAudioAssets(world.assets());
-    ensureAudioSystem(world);
-    AdsService& ads = ensureAdsService(world);
-    if (!options.adsSpec.empty() && !ads.applySettings(options.adsSpec, &error))
+    if (!installEngineSystems(world, settings, error))
         return false;
-    game::registerGameCoreAssets(world.assets());
+    game::installGameModules(world);
+    InputSystem& input = *world.system<InputSystem>();
+    AdsService& ads = *world.system<AdsService>();
 
     hooks.tap = [&world](std::string_view target, std::optional<std::string> arg) {
         return tap(world, target, std::move(arg));

@@ -2,8 +2,8 @@
 // with a 60-entry catalogue, then parse it back, all in memory.
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/nrbf_reader.h"
-#include "engine/platform/nrbf_writer.h"
+#include "game/profile/save_reader.h"
+#include "game/profile/save_writer.h"
 
 namespace {
 

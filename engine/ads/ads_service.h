@@ -36,6 +36,7 @@ class World;
 
 class AdsService : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Ads; }
     explicit AdsService(World& world, AdsBehaviour behaviour = {});
 
     // --- Behaviour ---

@@ -15,6 +15,7 @@ class World;
 
 class AudioSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Audio; }
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 

@@ -19,6 +19,7 @@ class World;
 
 class CameraSystem : public WorldSystem, public PreCullListener {
 public:
+    SystemOrder order() const override { return SystemOrder::Camera; }
     /// Adds the world's RenderSystem first when it has none.
     explicit CameraSystem(World& world);
     ~CameraSystem() override;

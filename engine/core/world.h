@@ -12,6 +12,7 @@
 // children and components in the order they were added.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -205,7 +206,10 @@ T& World::addSystem(Args&&... args) {
     auto sys = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *sys;
     systemsByType_[std::type_index(typeid(T))] = sys.get();
-    systems_.push_back(std::move(sys));
+    const SystemOrder order = ref.order();
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [order](const auto& s) { return s->order() > order; });
+    systems_.insert(at, std::move(sys));
     return ref;
 }
 

@@ -23,6 +23,7 @@ class World;
 
 class InputSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Input; }
     /// Observes `ui`'s pointer events when given; `ui` must outlive this
     /// system (ensureInputSystem adds the interface system first).
     InputSystem(World& world, UiSystem* ui);

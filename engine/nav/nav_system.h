@@ -23,6 +23,7 @@ using NavGeometrySource = std::function<void(World& world, NavMeshInput& input)>
 /// `world.system<NavSystem>()`.
 class NavSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Navigation; }
     explicit NavSystem(World& world, NavCrowd::Settings crowdSettings = {});
     ~NavSystem() override;
 

@@ -30,6 +30,7 @@ class QueryIndex;
 
 class PhysicsWorld : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Physics; }
     /// Solid colliders closer than this count as touching.
     static constexpr float kContactOffset = 0.01f;
 

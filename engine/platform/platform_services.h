@@ -20,6 +20,7 @@ class World;
 
 class PlatformServices : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Platform; }
     /// The folder must be usable (ensureExists is called here; a failure is logged).
     PlatformServices(DataFolder folder, Culture culture);
 

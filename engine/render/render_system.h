@@ -27,6 +27,7 @@ public:
 
 class RenderSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Render; }
     /// Headless screen: portrait 9:16.
     static constexpr int kDefaultScreenWidth = 720;
     static constexpr int kDefaultScreenHeight = 1280;

@@ -26,6 +26,7 @@ class World;
 
 class TweenSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Tween; }
     explicit TweenSystem(World& world) : world_(world) {}
     ~TweenSystem() override;
 

@@ -62,6 +62,7 @@ enum class PointerPhase { Down, Move, Up };
 
 class UiSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Ui; }
     /// The primary pointer: the mouse, or the first finger.
     static constexpr int kPrimaryPointer = 0;
 

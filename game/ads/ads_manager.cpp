@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/ads/placements.h"
-#include "game/core/event_controller.h"
+#include "game/common/event_controller.h"
 
 namespace sl::game {
 

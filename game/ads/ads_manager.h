@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
-#include "game/core/build_settings.h"
+#include "game/common/build_settings.h"
 
 namespace sl {
 class AdsService;

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
-#include "game/core/event_controller.h"
+#include "game/common/event_controller.h"
 
 namespace sl::game {
 

@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "tests/engine/platform/data_folder_test_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sl {
 namespace {
 
-using test::TestDir;
+using test::TempFolder;
 
 std::string numbered(std::string prefix, size_t n) {
     return prefix.append(std::to_string(n));
@@ -43,7 +43,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    TestDir dir;
+    TempFolder dir;
     LogCapture log;
 };
 

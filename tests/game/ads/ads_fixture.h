@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "engine/ads/ads_service.h"
+#include "engine/runtime/engine_setup.h"
 #include "game/ads/ads_manager.h"
-#include "game/core/event_controller.h"
-#include "game/core/game_core_registration.h"
+#include "game/common/event_controller.h"
+#include "game/modules/game_modules.h"
+#include "tests/game/support/profile_fixture.h"
+#include "tests/game/support/statics_reset.h"
 #include "tests/support/world_fixture.h"
 
 namespace sl::game::test {
@@ -36,10 +39,15 @@ struct InterstitialLog : AdsListener {
     }
 };
 
-class AdsFixture : public sl::test::WorldFixture {
+class AdsFixture : private StaticsReset, public sl::test::WorldFixture {
 protected:
     AdsFixture() {
-        registerGameCoreComponents(registry);
+        registerEngineComponents(registry);
+        registerGameComponents(registry);
+        std::string error;
+        EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), {}}, error))
+            << error;
+        installGameModules(world);
         auto settings = std::make_shared<BuildSettings>();
         settings->adsAppKey = "0a1b2c3d4";
         world.assets().add<BuildSettings>(std::string(kBuildSettingsAsset), settings);
@@ -67,6 +75,7 @@ protected:
         frames(1);
         return m;
     }
+    TempFolder data;
     AdsService& sdk() { return *world.system<AdsService>(); }
     /// Frames until `pred` holds, at most `maxSeconds`; false on timeout.
     template <class P>

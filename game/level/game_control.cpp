@@ -1,0 +1,317 @@
+// The game controller's event handlers, its win and loss, and its buttons.
+#include "game/level/game_control.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/placements.h"
+#include "game/common/coin_count.h"
+#include "game/common/event_controller.h"
+#include "game/common/object_helpers.h"
+#include "game/common/shared_flags.h"
+#include "game/level/level_manager.h"
+#include "game/level/level_scenes.h"
+#include "game/profile/singleton.h"
+
+namespace sl::game {
+
+namespace {
+
+void show(const Ref<Text>& text, std::string value) {
+    showText(text, std::move(value));
+}
+
+void show(const Ref<Text>& text, std::int32_t value) {
+    show(text, std::to_string(value));
+}
+
+/// `prefix` followed by the number (built by appending: GCC 12 warns falsely on
+/// the operator+ form).
+std::string prefixed(const char* prefix, std::int32_t value) {
+    std::string text(prefix);
+    text += std::to_string(value);
+    return text;
+}
+
+}  // namespace
+
+void GameControl::describe(TypeBuilder<GameControl>& t) {
+    t.field("LevelBonuse", &GameControl::LevelBonuse)
+        .field("TmeRcanvas", &GameControl::TmeRcanvas)
+        .field("NBkill", &GameControl::NBkill)
+        .field("EnnemieDieText", &GameControl::EnnemieDieText)
+        .field("AllennemieText", &GameControl::AllennemieText)
+        .field("alleennemie", &GameControl::alleennemie)
+        .field("WinPanel", &GameControl::WinPanel)
+        .field("LoosePanel", &GameControl::LoosePanel)
+        .field("CoinsWin", &GameControl::CoinsWin)
+        .field("CoinsWinText", &GameControl::CoinsWinText)
+        .field("AllCoinsText", &GameControl::AllCoinsText)
+        .field("AllCoins", &GameControl::AllCoins)
+        .field("LevelIndex", &GameControl::LevelIndex)
+        .field("LevelTextIndex", &GameControl::LevelTextIndex)
+        .field("AllCanvas", &GameControl::AllCanvas)
+        .field("JoysticsObject", &GameControl::JoysticsObject)
+        .field("Player", &GameControl::Player)
+        .field("cardImages", &GameControl::cardImages)
+        .field("TextRequired", &GameControl::TextRequired)
+        .field("CoinsBonuse", &GameControl::CoinsBonuse)
+        .field("CoinsBonusText", &GameControl::CoinsBonusText)
+        .field("AddBonuse", &GameControl::AddBonuse)
+        .field("levelManager", &GameControl::levelManager)
+        .field("BGspecialProgress", &GameControl::BGspecialProgress)
+        .field("IsGameStarted", &GameControl::IsGameStarted)
+        .field("IsBonuseReward", &GameControl::IsBonuseReward)
+        .field("GreatJobText", &GameControl::GreatJobText)
+        .handler("GetBonuse", &GameControl::GetBonuse)
+        .handler("ContiniueWithoutBonuseReward", &GameControl::ContiniueWithoutBonuseReward)
+        .handler("RestartScene", &GameControl::RestartScene)
+        .handler("LoadScene", &GameControl::LoadScene);
+}
+
+// --- Lifecycle ---
+
+void GameControl::onEnable() {
+    IsRewardedAfterWin = false;
+    LevelManager* manager = levelManager.get();
+    if (!manager)
+        manager = LevelManager::_instance.get();
+    if (manager) {
+        LevelBonuse = manager->thislevel.IsBonuceLevel;
+        alleennemie = manager->thislevel.NbEnnemy;
+        LevelIndex = manager->thislevel.LevelIndex;
+    }
+    world().setTimeScale(1);
+    EventController::ennemieDown.join(*this, &GameControl::EnnemieDown);
+    EventController::gameLoose.join(*this, &GameControl::GameLoose);
+    show(AllennemieText, prefixed("/", alleennemie));
+    show(EnnemieDieText, NBkill);
+    InitCoin();
+    EventController::gameStart.join(*this, &GameControl::GameStart);
+    EventController::enterTeleport.join(*this, &GameControl::EnterTeleport);
+    EventController::leftTeleport.join(*this, &GameControl::LeftTeleport);
+    EventController::hasACard.join(*this, &GameControl::GetCard);
+    EventController::cardRequired.join(*this, &GameControl::CardRequired);
+    if (LevelBonuse) {
+        setActiveIfAlive(TmeRcanvas, true);
+        EventController::levelBonuseFinished.join(*this, &GameControl::LevelBonuseFinished);
+        EventController::isBonuceLevel.raise(true);
+    }
+    EventController::videoRewarded.join(*this, &GameControl::VideoBonuseRewarded);
+    EventController::onchangeItems.join(*this, &GameControl::InitCoin);
+}
+
+void GameControl::onDisable() {
+    EventController::ennemieDown.leave(*this, &GameControl::EnnemieDown);
+    EventController::gameLoose.leave(*this, &GameControl::GameLoose);
+    EventController::gameStart.leave(*this, &GameControl::GameStart);
+    EventController::enterTeleport.leave(*this, &GameControl::EnterTeleport);
+    EventController::leftTeleport.leave(*this, &GameControl::LeftTeleport);
+    EventController::hasACard.leave(*this, &GameControl::GetCard);
+    EventController::cardRequired.leave(*this, &GameControl::CardRequired);
+    if (LevelBonuse)
+        EventController::levelBonuseFinished.leave(*this, &GameControl::LevelBonuseFinished);
+    EventController::videoRewarded.leave(*this, &GameControl::VideoBonuseRewarded);
+    EventController::onchangeItems.leave(*this, &GameControl::InitCoin);
+}
+
+void GameControl::onUpdate() {
+    if (Button* button = bonusButton()) {
+        AdsManager* ads = AdsManager::_instance.get();
+        button->interactable = ads && ads->VerifRewarded();
+    }
+}
+
+Button* GameControl::bonusButton() const {
+    Button* button = AddBonuse.get();
+    if (!button)
+        return nullptr;
+    // Destruction lands at the end of the frame; until then it is gone already.
+    for (const Object* o = &button->object(); o; o = o->parent()) {
+        if (o->destroyQueued())
+            return nullptr;
+    }
+    return button;
+}
+
+// --- Play ---
+
+void GameControl::InitCoin() {
+    show(LevelTextIndex, "Level " + std::to_string(LevelIndex));
+    if (Singleton* profile = Singleton::_instance.get())
+        AllCoins = profile->coins;
+}
+
+void GameControl::GameStart(bool b) {
+    IsGameStarted = b;
+    logLine("Game started");
+    setActiveIfAlive(AllCanvas, true);
+    if (AdsManager* ads = AdsManager::_instance.get())
+        ads->ShowBanner();
+}
+
+void GameControl::EnnemieDown(EnnemiePatrol* /*obj*/) {
+    NBkill += 1;
+    show(EnnemieDieText, NBkill);
+    if (NBkill == alleennemie) {
+        startRoutine(YielTowin());
+        setActiveIfAlive(TmeRcanvas, false);
+    }
+}
+
+void GameControl::GameLoose() {
+    world().setTimeScale(0);
+    setActiveIfAlive(LoosePanel, true);
+    lost_ = true;
+}
+
+void GameControl::EnterTeleport(Transform* /*t*/) {
+    setActiveIfAlive(Player, false);
+    setActiveIfAlive(JoysticsObject, false);
+}
+
+void GameControl::LeftTeleport(Transform* /*t*/, Transform* pos) {
+    if (Object* player = Player.get(); player && pos)
+        player->transform().setPositionAndRotation(pos->position(), pos->rotation());
+    setActiveIfAlive(Player, true);
+    setActiveIfAlive(JoysticsObject, true);
+}
+
+void GameControl::GetCard(CardType type) {
+    for (const CardImages& entry : cardImages) {
+        if (entry.cardType != type)
+            continue;
+        if (Image* card = entry.Card.get())
+            card->object().setActive(true);
+        CardRequired(false);
+    }
+}
+
+void GameControl::CardRequired(bool b) {
+    logLine(b ? "true" : "false");
+    setActiveIfAlive(TextRequired, b);
+}
+
+// --- Win ---
+
+Routine GameControl::YielTowin() {
+    if (Singleton* profile = Singleton::_instance.get())
+        profile->state = GameState::win;
+    co_await WaitSeconds{0.4f};
+    EventController::gameWin.raise();
+    co_await WaitSeconds{0.1f};
+    GameWin();
+}
+
+void GameControl::GameWin() {
+    show(AllCoinsText, AllCoins);
+    const std::int32_t base = LevelBonuse ? 7 * alleennemie : 50;
+    CoinsBonuse = base;
+    show(CoinsBonusText, prefixed("+", 3 * base));
+    startRoutine(LevelCompleted());
+}
+
+Routine GameControl::LevelCompleted() {
+    EventController::gameWin.raise();
+    if (Singleton* profile = Singleton::_instance.get()) {
+        profile->level = LevelIndex + 1;
+        profile->save();
+    }
+    co_await WaitRealSeconds{1};
+    setActiveIfAlive(WinPanel, true);
+    show(CoinsWinText, CoinsWin);
+    show(AllCoinsText, AllCoins);
+    co_await WaitRealSeconds{3};
+    setActiveIfAlive(BGspecialProgress, true);
+    startRoutine(SetupCoin());
+    if (Singleton* profile = Singleton::_instance.get()) {
+        profile->level = LevelIndex + 1;
+        profile->save();
+    }
+}
+
+Routine GameControl::SetupCoin() {
+    EventController::gameWin.raise();
+    CoinsWin = CoinsBonuse;
+    show(CoinsWinText, CoinsWin);
+    CoinCount count(CoinsWin, 10);
+    while (true) {
+        co_await WaitRealSeconds{0.04f};
+        if (count.finished()) {
+            if (Singleton* profile = Singleton::_instance.get()) {
+                profile->coins = AllCoins;
+                profile->save();
+            }
+            show(CoinsWinText, "0");
+            co_return;
+        }
+        AllCoins = CoinCount::addSaturated(AllCoins, count.take());
+        CoinsWin = count.remaining();
+        show(CoinsWinText, CoinsWin);
+        show(AllCoinsText, AllCoins);
+        if (count.outOfSteps())
+            co_return;
+    }
+}
+
+void GameControl::LevelBonuseFinished() {
+    EventController::gameWin.raise();
+    if (Singleton* profile = Singleton::_instance.get()) {
+        profile->level = LevelIndex;
+        profile->save();
+    }
+    GameWin();
+}
+
+// --- x3 bonus ---
+
+void GameControl::GetBonuse() {
+    if (AdsManager* ads = AdsManager::_instance.get())
+        ads->ShowRewardVideo(std::string(placements::kWinX3Coins));
+    IsBonuseReward = true;
+}
+
+void GameControl::VideoBonuseRewarded(bool b) {
+    if (!b || !IsBonuseReward)
+        return;
+    stopAllRoutines();
+    IsRewardedAfterWin = true;
+    Button* button = bonusButton();
+    if (!button)
+        return;
+    world().destroy(button->object());
+    CoinsBonuse *= 4;
+    show(CoinsWinText, CoinsBonuse);
+    AllCoins += 150;
+    Singleton* profile = Singleton::_instance.get();
+    if (profile)
+        profile->coins = AllCoins;
+    show(AllCoinsText, AllCoins);
+    if (profile)
+        profile->save();
+    stopAllRoutines();
+    setActiveIfAlive(GreatJobText, true);
+}
+
+void GameControl::ContiniueWithoutBonuseReward(std::string /*s*/) {
+    if (SharedFlags::Topen || IsBonuseReward)
+        return;
+    if (AdsManager* ads = AdsManager::_instance.get())
+        ads->ShowIntertiate(std::string(placements::kDefaultInterstitial));
+}
+
+// --- Leaving the level ---
+
+void GameControl::RestartScene() {
+    world().loadSceneAsync(world().activeScene());
+}
+
+void GameControl::LoadScene() {
+    world().loadScene(LevelScenes::next(world().sceneCount(), world().activeScene()));
+    if (SharedFlags::nbtest == 1) {
+        SharedFlags::skinSetter = nullptr;
+        SharedFlags::nbtest = 0;
+    }
+}
+
+}  // namespace sl::game

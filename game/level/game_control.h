@@ -1,0 +1,131 @@
+// The game controller: runs one level from start to end. It counts the kills
+// against the level's enemy total, shows the kill counter, the level number and
+// the coins, hides the player during teleports, shows the key cards, and runs
+// the win (win panel, coins counted in, next level saved, x3 bonus by rewarded
+// video) and the loss (game frozen, loss panel).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/common/card_type.h"
+#include "game/level/card_images.h"
+
+namespace sl::game {
+
+class EnnemiePatrol;
+class LevelManager;
+
+/// One per level scene, on the object the level manager activates 0.2 s after
+/// the scene starts; it meets everything else through the event bus.
+///
+/// Win: when `NBkill` equals `alleennemie` (or a bonus countdown ends),
+/// `gameWin` is raised three times: by the win routine 0.4 s after the last
+/// kill (or at the bonus end), at the start of the level-completed routine
+/// (which saves the next level and opens the win panel 1 s later), and at the
+/// start of the coin count 3 s after that (50 coins, or 7 per enemy on a bonus
+/// level, in 10 steps 0.04 s apart, real time). The x3 video pays 150 coins
+/// once per scene.
+class GameControl : public Component {
+public:
+    bool LevelBonuse = false;
+    /// Countdown canvas of a bonus level.
+    Ref<Object> TmeRcanvas;
+    std::int32_t NBkill = 0;
+    Ref<Text> EnnemieDieText;
+    Ref<Text> AllennemieText;
+    std::int32_t alleennemie = 0;
+    Ref<Object> WinPanel;
+    Ref<Object> LoosePanel;
+    /// Coins still to count on the win panel.
+    std::int32_t CoinsWin = 0;
+    Ref<Text> CoinsWinText;
+    Ref<Text> AllCoinsText;
+    /// Coin balance as displayed; reset from the profile on every profile save.
+    std::int32_t AllCoins = 0;
+    std::int32_t LevelIndex = 0;
+    Ref<Text> LevelTextIndex;
+    /// The in-level interface, shown at game start.
+    Ref<Object> AllCanvas;
+    Ref<Object> JoysticsObject;
+    Ref<Object> Player;
+    std::vector<CardImages> cardImages;
+    /// Notice that a key card is needed.
+    Ref<Object> TextRequired;
+    /// Coins of this win (the base amount).
+    std::int32_t CoinsBonuse = 0;
+    /// Label of the x3 button: "+" and three times the base.
+    Ref<Text> CoinsBonusText;
+    /// The x3 bonus button.
+    Ref<Button> AddBonuse;
+    /// Source of the current level record; the scene's level manager when unset.
+    Ref<LevelManager> levelManager;
+    /// Special item progress screen, shown after the coin count starts.
+    Ref<Object> BGspecialProgress;
+    /// True once the x3 bonus was paid in this scene.
+    static inline bool IsRewardedAfterWin = false;
+    bool IsGameStarted = false;
+    /// The x3 video was requested in this scene (never cleared within it).
+    bool IsBonuseReward = false;
+    /// Praise shown after the bonus is paid.
+    Ref<Object> GreatJobText;
+
+    // Event handlers.
+    void EnnemieDown(EnnemiePatrol* obj);
+    void GameLoose();
+    void GameStart(bool b);
+    void EnterTeleport(Transform* t);
+    void LeftTeleport(Transform* t, Transform* pos);
+    void GetCard(CardType type);
+    void CardRequired(bool b);
+    void LevelBonuseFinished();
+    void VideoBonuseRewarded(bool b);
+    void InitCoin();
+
+    // Buttons.
+    /// x3: asks for the rewarded video, then marks the request.
+    void GetBonuse();
+    /// Continue without the bonus: an interstitial unless a special item screen
+    /// is open or the x3 video was asked for. The text is ignored.
+    void ContiniueWithoutBonuseReward(std::string s);
+    /// Retry: the active scene again, in the background.
+    void RestartScene();
+    /// Next level: the active build index + 1 (the last level scene again past
+    /// the list); ends a one-level skin trial.
+    void LoadScene();
+
+    /// Win panel values and the base coins, then the level-completed routine.
+    void GameWin();
+
+    /// True once GameLoose ran in this scene (time scale 0, loss panel on).
+    bool lost() const { return lost_; }
+
+    static void describe(TypeBuilder<GameControl>& t);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onUpdate() override;
+
+private:
+    /// Scaled time: profile state win; 0.4 s; gameWin; 0.1 s; GameWin().
+    Routine YielTowin();
+    /// Real time: gameWin, next level saved; 1 s, win panel; 3 s, progress
+    /// screen, coin count, next level saved again.
+    Routine LevelCompleted();
+    /// Real time: gameWin; the base counted into the balance in steps of a tenth.
+    Routine SetupCoin();
+    /// The x3 button, unless it has been destroyed (or is being destroyed).
+    Button* bonusButton() const;
+
+    bool lost_ = false;
+};
+
+}  // namespace sl::game

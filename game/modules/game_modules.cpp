@@ -1,0 +1,39 @@
+// The one place that knows every game subsystem.
+#include "game/modules/game_modules.h"
+
+#include "game/ads/ads_manager.h"
+#include "game/ads/no_ads_button.h"
+#include "game/ads/test_ads.h"
+#include "game/catalogue/skins.h"
+#include "game/common/build_settings.h"
+#include "game/level/game_control.h"
+#include "game/level/level_manager.h"
+#include "game/profile/singleton.h"
+#include "game/screens/level_managment.h"
+#include "game/screens/loading_animation.h"
+#include "game/screens/main_menu.h"
+#include "game/stand_ins/placeholder_ennemie.h"
+#include "game/stand_ins/skin_scene_shell.h"
+
+namespace sl::game {
+
+void registerGameComponents(ComponentRegistry& registry) {
+    registry.add<Singleton>("Singleton");
+    registry.add<LevelManager>("LevelManager");
+    registry.add<GameControl>("GameControl");
+    registry.add<MainMenu>("MainMenu");
+    registry.add<levelManagment>("levelManagment");
+    registry.add<LoadingAnimation>("LoadingAnimation");
+    registry.add<AdsManager>("AdsManager");
+    registry.add<TestAds>("TestAds");
+    registry.add<NoAdsButton>("NoAdsButton");
+    registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
+    registry.add<SkinSceneShell>("SkinSceneShell");
+}
+
+void installGameModules(World& world) {
+    world.assets().setLoader<Skins>(loadSkins);
+    world.assets().setLoader<BuildSettings>(loadBuildSettings);
+}
+
+}  // namespace sl::game

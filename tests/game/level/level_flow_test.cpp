@@ -1,0 +1,343 @@
+// One level played on the shipped content: the start order, the win with its
+// coin count and next level, the loss and retry, and the x3 bonus.
+#include <gtest/gtest.h>
+
+#include "engine/camera/camera_brain.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "tests/game/support/flow_world.h"
+
+namespace sl::game::test {
+namespace {
+
+constexpr const char* kWin = "GameControl/Canvas/WinPanel";
+
+class LevelFlow : public FlowWorld {
+protected:
+    /// The first level, played until its last enemy is down.
+    void winFirstLevel(
+        const std::string& ads = "rewarded=ready,interstitial=ready,outcome=reward") {
+        start(ads);
+        toLevelScene();
+        play();
+        downAll();
+    }
+    double now() const { return world->time().unscaledTime; }
+};
+
+TEST_F(LevelFlow, TheSceneComesUpInOrder) {
+    start();
+    toLevelScene();
+    const double loaded = now();
+    // Authored away from the start point and turned; only the position moves.
+    Object& player = find("Player");
+    const Quat authoredTurn = player.transform().rotation();
+    EXPECT_FALSE(player.activeSelf());
+    EXPECT_EQ(profile().state, GameState::none);
+    frames(1);
+    EXPECT_EQ(manager().Level.get(), &find("Levels/Level2"));
+    EXPECT_EQ(level().LevelIndex, 2);
+    const Vec3 start = find("Levels/Level2/Start").transform().position();
+    EXPECT_FLOAT_EQ(player.transform().position().x, start.x);
+    EXPECT_FLOAT_EQ(player.transform().position().z, start.z);
+    EXPECT_NEAR(player.transform().rotation().eulerAngles().y, 90, 1e-3);
+    EXPECT_NEAR(player.transform().rotation().eulerAngles().y, authoredTurn.eulerAngles().y, 1e-4);
+    EXPECT_FALSE(active("Levels/Level2"));
+    EXPECT_FALSE(active("GameControl"));
+
+    ASSERT_TRUE(until([&] { return active("GameControl"); }, 1));
+    EXPECT_NEAR(now() - loaded, 0.2, 0.02);
+    EXPECT_TRUE(active("Levels/Level2"));
+    EXPECT_FALSE(player.activeInHierarchy());
+    EXPECT_FALSE(active("Levels/Level3"));  // other levels stay off
+    EXPECT_EQ(control()->LevelIndex, 2);
+    EXPECT_EQ(control()->alleennemie, 1);
+    EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/AllEnnemies"), "/1");
+    EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/LevelText"), "Level 2");
+
+    ASSERT_TRUE(until([&] { return player.activeInHierarchy(); }, 1));
+    EXPECT_NEAR(now() - loaded, 0.4, 0.02);
+
+    // The cover fades in 100 physics steps (2 s) and then goes.
+    EXPECT_TRUE(active("Cover"));
+    EXPECT_LT(find("Cover").getComponent<CanvasGroup>()->alpha(), 1.0f);
+    ASSERT_TRUE(until([&] { return !active("Cover"); }, 3));
+    EXPECT_NEAR(now() - loaded, 2.0, 0.05);
+    // Enemies and the in-level interface wait for the play button.
+    EXPECT_FALSE(active("GameControl/Canvas/Hud"));
+    EXPECT_FALSE(control()->IsGameStarted);
+}
+
+TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelAndCountsFiftyCoins) {
+    RaiseLog wins(EventController::gameWin, world);
+    start();
+    toLevelScene();
+    play();
+    const int coinsBefore = profile().coins;
+    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
+    const double kill = now();
+    EXPECT_EQ(control()->NBkill, 1);
+    EXPECT_EQ(profile().state, GameState::win);  // at once
+    EXPECT_EQ(profile().level, 2);
+
+    ASSERT_TRUE(until([&] { return wins.times.size() == 2; }, 2));
+    EXPECT_NEAR(wins.times[0] - kill, 0.4, 0.02);
+    EXPECT_NEAR(wins.times[1] - kill, 0.5, 0.02);
+    // The next level is saved before the win panel opens.
+    EXPECT_EQ(profile().level, 3);
+    EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->level, 3);
+    EXPECT_FALSE(active(kWin));
+    EXPECT_EQ(text(std::string(kWin) + "/Bonus/Amount"), "+150");
+
+    ASSERT_TRUE(until([&] { return active(kWin); }, 2));
+    EXPECT_NEAR(now() - kill, 1.5, 0.02);
+    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
+
+    ASSERT_TRUE(until([&] { return wins.times.size() == 3; }, 4));
+    EXPECT_NEAR(wins.times[2] - kill, 4.5, 0.02);
+    EXPECT_TRUE(active("GameControl/Canvas/BGspecialProgress"));
+    // Counted in steps of 5; the profile is paid once, at the end.
+    std::vector<int> shown;
+    ASSERT_TRUE(until(
+        [&] {
+            shown.push_back(control()->AllCoins);
+            return profile().coins != coinsBefore;
+        },
+        1));
+    // Eleven waits of 0.04 s after the count starts: 0.44 s, or 0.55 s when
+    // each wait ends on the third 1/60 s frame.
+    EXPECT_GE(now() - kill, 4.94);
+    EXPECT_LE(now() - kill, 5.07);
+    EXPECT_EQ(profile().coins, coinsBefore + 50);
+    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
+    EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), std::to_string(coinsBefore + 50));
+    std::vector<int> steps;
+    for (int v : shown) {
+        if (steps.empty() || steps.back() != v)
+            steps.push_back(v);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i <= 10; ++i)
+        expected.push_back(coinsBefore + 5 * i);
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(wins.times.size(), 3u);
+    EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, coinsBefore + 50);
+}
+
+TEST_F(LevelFlow, TheNextLevelButtonLoadsTheNextBuildIndex) {
+    winFirstLevel();
+    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+    ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
+    frames(2);
+    EXPECT_EQ(world->activeScene(), 3);
+    frames(1);
+    EXPECT_EQ(level().LevelIndex, 3);
+    EXPECT_EQ(level().NbEnnemy, 2);
+    EXPECT_EQ(profile().state, GameState::none);
+}
+
+TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
+    start();
+    toLevelScene();
+    profile().level = 11;
+    profile().save();
+    start();
+    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    for (int expectLevel : {11, 12, 13}) {
+        play();
+        EXPECT_EQ(level().LevelIndex, expectLevel);
+        EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/LevelText"),
+                  "Level " + std::to_string(expectLevel));
+        downAll();
+        ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+        EXPECT_EQ(profile().level, expectLevel + 1);
+        ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
+        frames(2);
+        EXPECT_EQ(world->activeScene(), 11);  // no build index past the list
+    }
+    frames(1);
+    // Level 14 plays the third record of the last chapter (levels 7 to 11).
+    EXPECT_EQ(level().LevelIndex, 14);
+    EXPECT_EQ(manager().Level.get(), &find("Levels/Level9"));
+}
+
+TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
+    start();
+    toLevelScene();
+    profile().level = 6;
+    profile().save();
+    start();
+    ASSERT_TRUE(until([&] { return world->activeScene() == 6; }, 4));
+    struct Bonus {
+        int raised = 0;
+        void hit(bool b) { raised += b ? 1 : 0; }
+    } bonus;
+    EventController::isBonuceLevel.join(bonus, &Bonus::hit);
+    ASSERT_TRUE(until([&] { return active("GameControl"); }, 1));
+    EventController::isBonuceLevel.leave(bonus, &Bonus::hit);
+    EXPECT_EQ(bonus.raised, 1);
+    EXPECT_TRUE(control()->LevelBonuse);
+    EXPECT_TRUE(active("GameControl/Canvas/Timer"));
+    play();
+    const int before = profile().coins;
+    downAll();
+    EXPECT_FALSE(active("GameControl/Canvas/Timer"));
+    ASSERT_TRUE(until([&] { return profile().coins != before; }, 6));
+    // 8 enemies: a base of 56, counted in steps of 5 (11 steps), so 55 + 5.
+    EXPECT_EQ(control()->CoinsBonuse, 56);
+    EXPECT_EQ(profile().coins, before + 60);
+    EXPECT_EQ(profile().level, 7);
+}
+
+TEST_F(LevelFlow, ALossFreezesTheGameAndRetryReloadsTheScene) {
+    start();
+    toLevelScene();
+    play();
+    EXPECT_FALSE(active("GameControl/Canvas/LoosePanel"));
+    ASSERT_TRUE(tap("PlaceholderEnnemie", "SpotPlayer").ok);
+    EXPECT_EQ(world->timeScale(), 0.0f);
+    EXPECT_TRUE(active("GameControl/Canvas/LoosePanel"));
+    EXPECT_TRUE(control()->lost());
+    // Frozen: the stand-in controls lie under the loss panel.
+    EXPECT_FALSE(tap("PlaceholderEnnemie", "Down").ok);
+    seconds(1);
+    EXPECT_EQ(profile().level, 2);
+    ASSERT_TRUE(tap("GameControl", "RestartScene").ok);
+    frames(2);
+    EXPECT_EQ(world->activeScene(), 2);
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    frames(1);
+    EXPECT_EQ(level().LevelIndex, 2);
+    EXPECT_FALSE(active("GameControl/Canvas/LoosePanel"));
+}
+
+TEST_F(LevelFlow, TheX3VideoPays150OnceEvenWhenASecondRewardArrives) {
+    winFirstLevel("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
+    ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == 50; }, 6));
+    EXPECT_TRUE(find(std::string(kWin) + "/Bonus").getComponent<Button>()->interactable);
+    ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
+    EXPECT_TRUE(control()->IsBonuseReward);
+    ASSERT_TRUE(until([&] { return profile().coins != 50; }, 2));
+    EXPECT_EQ(profile().coins, 200);
+    EXPECT_TRUE(GameControl::IsRewardedAfterWin);
+    EXPECT_EQ(control()->CoinsBonuse, 200);
+    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "200");
+    EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
+    frames(1);
+    EXPECT_EQ(world->find(std::string(kWin) + "/Bonus", true), nullptr);  // destroyed
+    EXPECT_TRUE(active(std::string(kWin) + "/GreatJob"));
+
+    // Another screen's video: its reward reaches the controller too.
+    ASSERT_TRUE(tap("TestAds", "ShowVideo").ok);
+    ASSERT_TRUE(until([&] { return text("AdsTest/Panel/Count") == "2"; }, 2));
+    frames(2);
+    EXPECT_EQ(profile().coins, 200);
+    EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, 200);
+}
+
+TEST_F(LevelFlow, ARewardBeforeTheCountStopsItAndPaysOnly150) {
+    winFirstLevel("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
+    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+    ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
+    ASSERT_TRUE(until([&] { return profile().coins != 0; }, 2));
+    EXPECT_EQ(profile().coins, 150);
+    seconds(5);
+    EXPECT_EQ(profile().coins, 150);  // the base count never ran
+    EXPECT_FALSE(active("GameControl/Canvas/BGspecialProgress"));
+    EXPECT_EQ(profile().level, 3);
+}
+
+TEST_F(LevelFlow, AClosedX3VideoLeavesTheRequestSetForAnotherScreensReward) {
+    winFirstLevel("rewarded=ready,interstitial=ready,outcome=close,duration=0");
+    ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == 50; }, 6));
+    ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
+    seconds(1);
+    EXPECT_EQ(profile().coins, 50);  // closed early: no reward
+    EXPECT_TRUE(control()->IsBonuseReward);
+    ASSERT_NE(world->find(std::string(kWin) + "/Bonus", true), nullptr);
+
+    ASSERT_TRUE(ads().applySettings("outcome=reward"));
+    ASSERT_TRUE(tap("TestAds", "ShowVideo").ok);
+    ASSERT_TRUE(until([&] { return profile().coins != 50; }, 2));
+    EXPECT_EQ(profile().coins, 200);
+    EXPECT_EQ(text("AdsTest/Panel/Count"), "1");
+}
+
+TEST_F(LevelFlow, TheX3ButtonIsClickableOnlyWhileAVideoIsReady) {
+    winFirstLevel("rewarded=none,interstitial=ready");
+    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+    frames(1);
+    EXPECT_FALSE(find(std::string(kWin) + "/Bonus").getComponent<Button>()->interactable);
+    EXPECT_FALSE(tap("GameControl", "GetBonuse").ok);
+    ASSERT_TRUE(ads().applySettings("rewarded=ready"));
+    frames(2);
+    EXPECT_TRUE(find(std::string(kWin) + "/Bonus").getComponent<Button>()->interactable);
+}
+
+TEST_F(LevelFlow, LeavingWithoutTheBonusAsksForAnInterstitialOnlyWhenNoVideoWasAsked) {
+    struct Shows : AdsListener {
+        int opened = 0;
+        void onInterstitialOpened() override { ++opened; }
+    };
+    struct Case {
+        bool askVideo;
+        bool specialOpen;
+        int opened;
+    };
+    for (const Case c : {Case{false, false, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "video " << c.askVideo << ", special " << c.specialOpen);
+        freshData();
+        // No video ready: asking for one leaves the interstitial gate open, so
+        // only the controller's own rule can hold the interstitial back.
+        winFirstLevel("rewarded=none,interstitial=ready");
+        Shows shows;
+        ads().addListener(shows);
+        ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+        if (c.askVideo)
+            control()->GetBonuse();
+        SharedFlags::Topen = c.specialOpen;
+        // The next-level button continues without the bonus, then loads on.
+        ASSERT_TRUE(tap("GameControl", "ContiniueWithoutBonuseReward").ok);
+        frames(3);
+        ads().removeListener(shows);
+        SharedFlags::Topen = false;
+        EXPECT_EQ(shows.opened, c.opened);
+        EXPECT_EQ(world->activeScene(), 3);
+    }
+}
+
+TEST_F(LevelFlow, TheNextLevelButtonEndsAOneLevelSkinTrial) {
+    winFirstLevel();
+    Skin trial;
+    SharedFlags::nbtest = 1;
+    SharedFlags::skinSetter = &trial;
+    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+    ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
+    EXPECT_EQ(SharedFlags::nbtest, 0);
+    EXPECT_EQ(SharedFlags::skinSetter, nullptr);
+}
+
+TEST_F(LevelFlow, TheSkinMenuSoftensTheCameraUntil0_2sAfterTheLastSwitch) {
+    start();
+    toLevelScene();
+    ASSERT_TRUE(until([&] { return active("GameControl"); }, 1));
+    CameraBrain& brain = *find("Main Camera").getComponent<CameraBrain>();
+    EXPECT_EQ(brain.defaultBlendTime, 2.0f);
+    manager().OpenSkinMenu();
+    EXPECT_FALSE(active("GameControl"));
+    EXPECT_FALSE(active("Levels/Level2"));
+    EXPECT_TRUE(active("SkinMenu"));
+    EXPECT_EQ(brain.defaultBlendTime, 0.4f);
+    seconds(0.1);
+    manager().CloseSkinMenu();
+    EXPECT_TRUE(active("GameControl"));
+    EXPECT_TRUE(active("Levels/Level2"));
+    EXPECT_FALSE(active("SkinMenu"));
+    seconds(0.15);  // 0.25 s after the first call: the restarted routine still waits
+    EXPECT_EQ(brain.defaultBlendTime, 0.4f);
+    seconds(0.1);
+    EXPECT_EQ(brain.defaultBlendTime, 2.0f);
+}
+
+}  // namespace
+}  // namespace sl::game::test
