@@ -139,6 +139,9 @@ TEST_F(SkinsTest, LoaderRefusesMissingFilesBadNamesAndNonJson) {
     const std::string root = testing::TempDir() + "sl_game_core_catalogue";
     std::filesystem::create_directories(root);
     std::ofstream(root + "/broken.json") << "{\"allSkins\": [";
+    std::ofstream(root + "/deep.json")
+        << "{\"allSkins\": " << std::string(50000, '[') << std::string(50000, ']') << "}";
+    std::ofstream(root + "/huge.json") << R"({"allSkins": [{"name": "Knife1", "price": 1e400}]})";
     world.assets().setRoot(root);
     struct Case {
         const char* name;
@@ -149,6 +152,8 @@ TEST_F(SkinsTest, LoaderRefusesMissingFilesBadNamesAndNonJson) {
         {"../catalogue", "bad catalogue name"},
         {"/etc/catalogue", "bad catalogue name"},
         {"broken", "broken.json: not a JSON document"},
+        {"deep", "deep.json: not a JSON document (nested deeper than 128 levels)"},
+        {"huge", "huge.json: not a JSON document ([json.exception.out_of_range.406]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
