@@ -1,5 +1,6 @@
 // Component base: liveness, routines and access to the owning object.
 #include "engine/core/component.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -47,11 +48,11 @@ std::string_view Component::typeName() const {
 }
 
 RoutineId Component::startRoutine(Routine routine) {
-    if (!object_ || !object_->activeInHierarchy() || destroyed_) {
-        logLine("Routine not started: '" + (object_ ? object_->path() : std::string("?")) +
-                "' is inactive");
+    const bool live = object_ && object_->activeInHierarchy() && !destroyed_;
+    SL_ASSERT(live, "Routine not started: '" + (object_ ? object_->path() : std::string("?")) +
+                        "' is inactive");
+    if (!live)
         return 0;
-    }
     return world().scheduler().start(*this, std::move(routine));
 }
 

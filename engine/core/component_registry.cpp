@@ -1,5 +1,6 @@
 // Component types, their fields and handlers.
 #include "engine/core/component_registry.h"
+#include "engine/core/assert.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -66,6 +67,18 @@ ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
         if (type->field(reserved))
             throw std::logic_error("component type " + type->name() + " declares a field named '" +
                                    reserved + "', which scene entries reserve");
+    }
+    // Components point at their type for good, so a registered type is never
+    // replaced: registering the same again is harmless, a clash is refused.
+    if (auto it = byName_.find(type->name()); it != byName_.end()) {
+        SL_ASSERT(it->second->typeIndex() == type->typeIndex(),
+                  "Component name " + type->name() + " is already registered under another type");
+        return *it->second;
+    }
+    if (auto it = byType_.find(type->typeIndex()); it != byType_.end()) {
+        SL_ASSERT(false, "Component type " + type->name() + " is already registered as " +
+                             it->second->name());
+        return *it->second;
     }
     ComponentType& ref = *type;
     byType_[type->typeIndex()] = type.get();

@@ -1,5 +1,6 @@
 // Objects: activity and the hierarchy's effect on it.
 #include "engine/core/object.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -17,10 +18,10 @@ Object::~Object() {
 }
 
 void Object::setLayer(int layer) {
-    if (layer < 0 || layer > 31) {
-        logLine("Layer " + std::to_string(layer) + " out of range for '" + path() + "'");
+    const bool inRange = layer >= 0 && layer <= 31;
+    SL_ASSERT(inRange, "Layer " + std::to_string(layer) + " out of range for '" + path() + "'");
+    if (!inRange)
         return;
-    }
     layer_ = layer;
 }
 

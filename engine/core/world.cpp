@@ -1,5 +1,6 @@
 // The world's frame loop, lifecycle bookkeeping, destruction and scene loads.
 #include "engine/core/world.h"
+#include "engine/core/assert.h"
 
 #include <algorithm>
 
@@ -223,10 +224,10 @@ std::unique_ptr<Object> World::copyHierarchy(const Object& src, RemapTable& rema
     for (const auto& c : src.components_) {
         if (c->destroyed_)
             continue;
-        if (!c->type_) {
-            logLine("Copy of '" + src.path() + "' skips a component of an unregistered type");
+        SL_ASSERT(c->type_,
+                  "Copy of '" + src.path() + "' skips a component of an unregistered type");
+        if (!c->type_)
             continue;
-        }
         auto cc = c->type_->create();
         cc->enabled_ = c->enabled_;
         cc->object_ = copy.get();

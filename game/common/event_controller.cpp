@@ -4,14 +4,13 @@
 namespace sl::game {
 
 std::size_t EventController::handlerCount() {
-    return gameStart.count() + sendPath.count() + canKill.count() + startKillEvent.count() +
-           ennemieDown.count() + sendSettingData.count() + levelBonuseFinished.count() +
-           gameWin.count() + gameLoose.count() + isBonuceLevel.count() + useSkin.count() +
-           removeSkin.count() + setPlayer.count() + switchKin.count() + teleportCollision.count() +
-           enterTeleport.count() + leftTeleport.count() + deathWithLaser.count() +
-           deathWithSpike.count() + cardRequired.count() + hasACard.count() +
-           videoRewarded.count() + chnageButtonRewardRequest.count() + onchangeItems.count() +
-           getSkinstart.count() + getSpecialPackage.count();
+    std::size_t n = 0;
+    forEachEvent([&n](const char*, const auto& event) { n += event.count(); });
+    return n;
+}
+
+void EventController::clearAll() {
+    forEachEvent([](const char*, auto& event) { event.clear(); });
 }
 
 }  // namespace sl::game

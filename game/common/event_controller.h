@@ -94,6 +94,39 @@ public:
     /// Entries over all 26 events (diagnostics and tests: 0 once every
     /// listener has left).
     static std::size_t handlerCount();
+    /// Drops every handler of every event (the reset between runs).
+    static void clearAll();
+
+    /// Calls f(name, event) for each of the 26 events, in table order.
+    template <class F>
+    static void forEachEvent(F&& f) {
+        f("gameStart", gameStart);
+        f("sendPath", sendPath);
+        f("canKill", canKill);
+        f("startKillEvent", startKillEvent);
+        f("ennemieDown", ennemieDown);
+        f("sendSettingData", sendSettingData);
+        f("levelBonuseFinished", levelBonuseFinished);
+        f("gameWin", gameWin);
+        f("gameLoose", gameLoose);
+        f("isBonuceLevel", isBonuceLevel);
+        f("useSkin", useSkin);
+        f("removeSkin", removeSkin);
+        f("setPlayer", setPlayer);
+        f("switchKin", switchKin);
+        f("teleportCollision", teleportCollision);
+        f("enterTeleport", enterTeleport);
+        f("leftTeleport", leftTeleport);
+        f("deathWithLaser", deathWithLaser);
+        f("deathWithSpike", deathWithSpike);
+        f("cardRequired", cardRequired);
+        f("hasACard", hasACard);
+        f("videoRewarded", videoRewarded);
+        f("chnageButtonRewardRequest", chnageButtonRewardRequest);
+        f("onchangeItems", onchangeItems);
+        f("getSkinstart", getSkinstart);
+        f("getSpecialPackage", getSpecialPackage);
+    }
 };
 
 /// The shop's own event of the same kind, held by the shop screen as its static

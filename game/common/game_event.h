@@ -66,6 +66,8 @@ public:
     }
 
     bool empty() const { return !list_; }
+    /// Drops every handler (a reset between runs; listeners leave on their own in play).
+    void clear() { list_.reset(); }
     /// Number of entries, duplicates included.
     std::size_t count() const { return list_ ? list_->size() : 0; }
     /// Number of entries equal to the handler.

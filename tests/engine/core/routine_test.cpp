@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "tests/support/assert_capture.h"
 #include "tests/support/world_fixture.h"
 
 namespace sl::test {
@@ -161,7 +162,7 @@ TEST_F(RoutineTest, StopOneRoutineAndStartingOnAnInactiveObjectIsRefused) {
     EXPECT_EQ(world.scheduler().count(), 1u);
 
     r.object().setActive(false);
-    LogCapture capture;
+    AssertCapture capture;
     EXPECT_EQ(r.startRoutine(r.ticker()), 0u);
     EXPECT_TRUE(capture.contains("inactive"));
 }

@@ -15,6 +15,7 @@
 #include "game/common/event_controller.h"
 #include "game/modules/game_modules.h"
 #include "tests/game/support/profile_fixture.h"
+#include "tests/game/support/statics_reset.h"
 #include "tests/support/world_fixture.h"
 
 namespace sl::game::test {
@@ -38,7 +39,7 @@ struct InterstitialLog : AdsListener {
     }
 };
 
-class AdsFixture : public sl::test::WorldFixture {
+class AdsFixture : private StaticsReset, public sl::test::WorldFixture {
 protected:
     AdsFixture() {
         registerEngineComponents(registry);

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_registration.h"
 #include "game/automation/profile_report.h"
 #include "tests/game/support/profile_fixture.h"
+#include "tests/game/support/statics_reset.h"
 
 namespace sl::game::test {
 namespace {
@@ -23,7 +24,7 @@ constexpr const char* kFirstScene = R"({
   ]
 })";
 
-class FirstSceneTest : public ::testing::Test {
+class FirstSceneTest : public ::testing::Test, private StaticsReset {
 protected:
     FirstSceneTest() {
         std::filesystem::create_directories(assets.file("scenes"));

@@ -24,6 +24,7 @@
 #include "game/profile/save_load.h"
 #include "game/profile/singleton.h"
 #include "tests/game/support/profile_fixture.h"
+#include "tests/game/support/statics_reset.h"
 
 namespace sl::game::test {
 
@@ -46,7 +47,7 @@ private:
     World*& world_;
 };
 
-class FlowWorld : public ::testing::Test {
+class FlowWorld : public ::testing::Test, private StaticsReset {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
