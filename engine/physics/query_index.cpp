@@ -127,6 +127,7 @@ void QueryIndex::rebuild(Set& set) const {
     set.blocks.clear();
     set.prims.clear();
     set.prims.reserve(ids.size());
+    set.layers = 0;
     for (std::uint32_t item : set.bvh.order()) {
         QueryId id = ids[item];
         const Slot& s = slots_[id];
@@ -155,6 +156,7 @@ void QueryIndex::rebuild(Set& set) const {
                 p.mesh = s.shape.mesh.get();
                 break;
         }
+        set.layers |= p.layerBit;
         set.prims.push_back(p);
     }
     set.wide.remapLeaves([&](std::uint32_t first, std::uint32_t count) {
@@ -246,7 +248,7 @@ void QueryIndex::raycastBlock(const Set& set, std::uint32_t block, Vec3 o, Vec3 
 void QueryIndex::raycastSet(const Set& set, const BvhRay& ray, Vec3 d, LayerMask mask,
                             bool ignoreTriggers, float& best, const Prim*& bestPrim,
                             Vec3& bestNormal) const {
-    if (set.prims.empty())
+    if ((set.layers & mask) == 0)
         return;
     set.wide.traverseRay(ray.origin, ray.invDir, best, [&](std::uint32_t block, std::uint32_t) {
         raycastBlock(set, block, ray.origin, d, mask, ignoreTriggers, best, bestPrim, bestNormal);
@@ -341,7 +343,7 @@ void QueryIndex::gatherRays(Vec3 origin, float reach, LayerMask mask, RayGather&
     // either side against rounding); a footprint around the origin's vertical
     // spans them all.
     auto gather = [&](const Set& set) {
-        if (set.prims.empty())
+        if ((set.layers & mask) == 0)
             return;
         set.wide.traverseSphere(origin, reach, [&](std::uint32_t block, std::uint32_t) {
             const BoxBlock& b = set.blocks[block];
@@ -471,6 +473,8 @@ bool QueryIndex::raycast(const RayGather& from, Vec3 direction, float maxDistanc
 template <class Sink>
 void QueryIndex::overlapSet(const Set& set, Vec3 c, float r, LayerMask mask, bool ignoreTriggers,
                             Sink&& sink) const {
+    if ((set.layers & mask) == 0)
+        return;
     const Prim* prims = set.prims.data();
     const BoxBlock* blocks = set.blocks.data();
     const float r2 = r * r;

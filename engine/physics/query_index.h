@@ -108,6 +108,7 @@ private:
         Bvh4 wide;                     // leaf lanes point at blocks
         std::vector<BoxBlock> blocks;  // one per leaf
         std::vector<Prim> prims;
+        LayerMask layers = 0;  // every layer in the set: a query of none skips it
         bool dirty = false;
     };
     struct Slot {
