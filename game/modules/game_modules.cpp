@@ -8,6 +8,7 @@
 #include "game/common/build_settings.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/level_objects/level_objects_registration.h"
 #include "game/profile/singleton.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
@@ -27,6 +28,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<AdsManager>("AdsManager");
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
+    registerLevelObjectComponents(registry);
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<SkinSceneShell>("SkinSceneShell");
 }
