@@ -6,6 +6,18 @@
 #include "game/ads/test_ads.h"
 #include "game/catalogue/skins.h"
 #include "game/common/build_settings.h"
+#include "game/enemies/create_money.h"
+#include "game/enemies/dead_event.h"
+#include "game/enemies/drone_controller.h"
+#include "game/enemies/ennemeie_bonuse.h"
+#include "game/enemies/ennemie_death_controller.h"
+#include "game/enemies/ennemie_patrol.h"
+#include "game/enemies/ennemie_pos.h"
+#include "game/enemies/ennemie_skin_controller.h"
+#include "game/enemies/field_material_controller.h"
+#include "game/enemies/field_of_view.h"
+#include "game/enemies/money.h"
+#include "game/enemies/path_controller.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
 #include "game/profile/singleton.h"
@@ -28,6 +40,18 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
+    registry.add<PathController>("PathController");
+    registry.add<EnnemiePos>("EnnemiePos");
+    registry.add<EnnemiePatrol>("EnnemiePatrol");
+    registry.add<FieldOfView>("FieldOfView");
+    registry.add<FieldMaterialController>("FieldMaterialController");
+    registry.add<DroneController>("DroneController");
+    registry.add<EnnemieDeathController>("EnnemieDeathController");
+    registry.add<EnnemieSkinController>("EnnemieSkinController");
+    registry.add<DeadEvent>("DeadEvent");
+    registry.add<CreateMoney>("CreateMoney");
+    registry.add<Money>("Money");
+    registry.add<EnnemeieBonuse>("EnnemeieBonuse");
     registry.add<SkinSceneShell>("SkinSceneShell");
 }
 
