@@ -20,6 +20,14 @@
 #include "game/enemies/path_controller.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/player/character_animation.h"
+#include "game/player/controller.h"
+#include "game/player/movement_controller.h"
+#include "game/player/player_events.h"
+#include "game/player/player_movement.h"
+#include "game/player/rigid_body_mvt.h"
+#include "game/player/shoot_bale.h"
+#include "game/player/ui_player_movement.h"
 #include "game/profile/singleton.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
@@ -40,6 +48,14 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
+    registry.add<PlayerMovement>("PlayerMovement");
+    registry.add<RigidBodyMvt>("RigidBodyMvt");
+    registry.add<Controller>("Controller");
+    registry.add<UIPLayerMovement>("UIPLayerMovement");
+    registry.add<PlayerEvents>("PlayerEvents");
+    registry.add<MovementController>("MovementController");
+    registry.add<CharacterAnimation>("CharacterAnimation");
+    registry.add<ShootBale>("ShootBale");
     registry.add<PathController>("PathController");
     registry.add<EnnemiePos>("EnnemiePos");
     registry.add<EnnemiePatrol>("EnnemiePatrol");
