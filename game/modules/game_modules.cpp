@@ -23,10 +23,14 @@
 #include "game/level_objects/level_objects_registration.h"
 #include "game/player/character_animation.h"
 #include "game/player/controller.h"
+#include "game/player/follow_player.h"
+#include "game/player/loose_controller.h"
 #include "game/player/movement_controller.h"
+#include "game/player/player_death.h"
 #include "game/player/player_events.h"
 #include "game/player/player_movement.h"
 #include "game/player/rigid_body_mvt.h"
+#include "game/player/rotator_velocity.h"
 #include "game/player/shoot_bale.h"
 #include "game/player/ui_player_movement.h"
 #include "game/profile/singleton.h"
@@ -55,6 +59,10 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Controller>("Controller");
     registry.add<UIPLayerMovement>("UIPLayerMovement");
     registry.add<PlayerEvents>("PlayerEvents");
+    registry.add<LooseController>("LooseController");
+    registry.add<PlayerDeath>("PlayerDeath");
+    registry.add<RotatorVelocity>("RotatorVelocity");
+    registry.add<FollowPlayer>("FollowPlayer");
     registry.add<MovementController>("MovementController");
     registry.add<CharacterAnimation>("CharacterAnimation");
     registry.add<ShootBale>("ShootBale");
