@@ -234,6 +234,13 @@ bool ScriptRunner::execute(std::string_view line) {
                 err = rt_.hooks().ads(words[1]);
             }
         }
+    } else if (cmd == "clock") {
+        if (arity(1, 1, "clock +DURATION")) {
+            if (!rt_.hooks().clock)
+                unavailable();
+            else
+                err = rt_.hooks().clock(words[1]);
+        }
     } else if (cmd == "screenshot") {
         if (arity(1, 1, "screenshot FILE")) {
             if (!rt_.hooks().screenshot) {
