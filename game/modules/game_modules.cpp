@@ -9,6 +9,10 @@
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
 #include "game/profile/singleton.h"
+#include "game/rewards/bonuse_controller.h"
+#include "game/rewards/free_coin.h"
+#include "game/rewards/loose_panel_controller.h"
+#include "game/rewards/spin.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
 #include "game/screens/main_menu.h"
@@ -29,6 +33,10 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<NoAdsButton>("NoAdsButton");
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<SkinSceneShell>("SkinSceneShell");
+    registry.add<Spin>("Spin");
+    registry.add<FreeCoin>("FreeCoin");
+    registry.add<BonuseController>("BonuseController");
+    registry.add<LoosePanelController>("LoosePanelController");
 }
 
 void installGameModules(World& world) {
