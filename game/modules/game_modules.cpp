@@ -13,9 +13,13 @@
 #include "game/rewards/free_coin.h"
 #include "game/rewards/loose_panel_controller.h"
 #include "game/rewards/spin.h"
+#include "game/rewards/wheel_face.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
 #include "game/screens/main_menu.h"
+#include "game/settings/pause_menu_opener.h"
+#include "game/settings/setting_canvas.h"
+#include "game/settings/setting_menu_controller.h"
 #include "game/stand_ins/placeholder_ennemie.h"
 #include "game/stand_ins/skin_scene_shell.h"
 
@@ -34,9 +38,13 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<SkinSceneShell>("SkinSceneShell");
     registry.add<Spin>("Spin");
+    registry.add<WheelFace>("WheelFace");
     registry.add<FreeCoin>("FreeCoin");
     registry.add<BonuseController>("BonuseController");
     registry.add<LoosePanelController>("LoosePanelController");
+    registry.add<SettingCanvas>("SettingCanvas");
+    registry.add<SettingMenuController>("SettingMenuController");
+    registry.add<PauseMenuOpener>("PauseMenuOpener");
 }
 
 void installGameModules(World& world) {
