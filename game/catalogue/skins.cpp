@@ -2,6 +2,9 @@
 #include "game/catalogue/skins.h"
 
 #include <fstream>
+#include <sstream>
+
+#include "engine/core/json_text.h"
 
 namespace sl::game {
 
@@ -72,9 +75,12 @@ std::shared_ptr<Skins> loadSkins(AssetStore& store, std::string_view name, std::
         error = "no catalogue '" + std::string(name) + "' (" + file + " is missing)";
         return nullptr;
     }
-    Json document = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        error = file + ": not a JSON document";
+    std::stringstream text;
+    text << in.rdbuf();
+    Json document;
+    std::string reason;
+    if (!parseJsonText(text.str(), document, reason)) {
+        error = file + ": not a JSON document (" + reason + ")";
         return nullptr;
     }
     return parseSkins(document, file, error);

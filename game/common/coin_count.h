@@ -50,6 +50,16 @@ public:
         return static_cast<std::int32_t>(sum);
     }
 
+    /// a × b held to the 32-bit range.
+    static std::int32_t mulSaturated(std::int32_t a, std::int32_t b) {
+        const std::int64_t product = std::int64_t{a} * b;
+        if (product > std::numeric_limits<std::int32_t>::max())
+            return std::numeric_limits<std::int32_t>::max();
+        if (product < std::numeric_limits<std::int32_t>::min())
+            return std::numeric_limits<std::int32_t>::min();
+        return static_cast<std::int32_t>(product);
+    }
+
 private:
     std::int32_t remaining_;
     std::int32_t step_;

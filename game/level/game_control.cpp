@@ -151,7 +151,7 @@ void GameControl::GameStart(bool b) {
 }
 
 void GameControl::EnnemieDown(EnnemiePatrol* /*obj*/) {
-    NBkill += 1;
+    NBkill = CoinCount::addSaturated(NBkill, 1);
     show(EnnemieDieText, NBkill);
     if (NBkill == alleennemie) {
         startRoutine(YielTowin());
@@ -205,16 +205,18 @@ Routine GameControl::YielTowin() {
 
 void GameControl::GameWin() {
     show(AllCoinsText, AllCoins);
-    const std::int32_t base = LevelBonuse ? 7 * alleennemie : 50;
+    // Saved and authored values may be near the 32-bit limits: every step
+    // saturates rather than wrapping.
+    const std::int32_t base = LevelBonuse ? CoinCount::mulSaturated(7, alleennemie) : 50;
     CoinsBonuse = base;
-    show(CoinsBonusText, prefixed("+", 3 * base));
+    show(CoinsBonusText, prefixed("+", CoinCount::mulSaturated(3, base)));
     startRoutine(LevelCompleted());
 }
 
 Routine GameControl::LevelCompleted() {
     EventController::gameWin.raise();
     if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level = LevelIndex + 1;
+        profile->level = CoinCount::addSaturated(LevelIndex, 1);
         profile->save();
     }
     co_await WaitRealSeconds{1};
@@ -225,7 +227,7 @@ Routine GameControl::LevelCompleted() {
     setActiveIfAlive(BGspecialProgress, true);
     startRoutine(SetupCoin());
     if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level = LevelIndex + 1;
+        profile->level = CoinCount::addSaturated(LevelIndex, 1);
         profile->save();
     }
 }
@@ -280,9 +282,9 @@ void GameControl::VideoBonuseRewarded(bool b) {
     if (!button)
         return;
     world().destroy(button->object());
-    CoinsBonuse *= 4;
+    CoinsBonuse = CoinCount::mulSaturated(CoinsBonuse, 4);
     show(CoinsWinText, CoinsBonuse);
-    AllCoins += 150;
+    AllCoins = CoinCount::addSaturated(AllCoins, 150);
     Singleton* profile = Singleton::_instance.get();
     if (profile)
         profile->coins = AllCoins;
