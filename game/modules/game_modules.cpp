@@ -22,6 +22,11 @@
 #include "game/settings/setting_menu_controller.h"
 #include "game/stand_ins/placeholder_ennemie.h"
 #include "game/stand_ins/skin_scene_shell.h"
+#include "game/ui_effects/canvas_message_controller.h"
+#include "game/ui_effects/great_job_text.h"
+#include "game/ui_effects/scroll_manual.h"
+#include "game/ui_effects/timer.h"
+#include "game/ui_effects/title_controller.h"
 
 namespace sl::game {
 
@@ -45,6 +50,11 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<SettingCanvas>("SettingCanvas");
     registry.add<SettingMenuController>("SettingMenuController");
     registry.add<PauseMenuOpener>("PauseMenuOpener");
+    registry.add<CanvasMessageController>("CanvasMessageController");
+    registry.add<GreatJobText>("GreatJobText");
+    registry.add<TitleController>("TitleController");
+    registry.add<Timer>("Timer");
+    registry.add<ScrollManual>("ScrollManual");
 }
 
 void installGameModules(World& world) {

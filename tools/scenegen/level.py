@@ -377,6 +377,37 @@ def pause_menu():
     ], active=False)
 
 
+def small_effects(canvas_obj):
+    """The bonus countdown, the praise and title typewriters."""
+    t = find(canvas_obj, "Timer")
+    t["components"].append({"type": "Timer", "timeText": GC + "/Timer/Time", "time": 30,
+                            "LevelCanvas": GC + "/Hud/Cards"})
+    t["children"].append(label("Time", "30", 34, rect((1, 0.5), (-40, 0), (70, 56))))
+    find(t, "Text")["components"][0] = rect((0, 0.5), (110, 0), (220, 56))
+    praise = find(find(canvas_obj, "WinPanel"), "GreatJob")
+    praise["components"].append({"type": "GreatJobText", "text": GC + "/WinPanel/GreatJob"})
+    title = find(find(canvas_obj, "StartScreen"), "Title")
+    title["components"][1]["text"] = ""
+    title["components"].append({"type": "TitleController", "vorlanStrig": "SIGHTLINE",
+                                "Title": GC + "/StartScreen/Title"})
+
+
+def first_level_tutorial(levels):
+    """The first-kill message, with the first level's object only."""
+    path = "Levels/Level2/Tutorial"
+    find(levels, "Level2")["children"].append(obj("Tutorial", [
+        canvas(5), {"type": "CanvasMessageController", "MessagePanel": path + "/Message",
+                    "GreatJob": path + "/GreatJob"}], [
+        obj("Message", [stretch(), image("#00000099")], [
+            label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (480, 140)),
+                  "#f5c542ff"),
+        ], active=False),
+        label("GreatJob", "Great job!", 48, rect((0.5, 0.5), (0, 260), (420, 80)), "#2ecc71ff",
+              active=False),
+    ]))
+    return levels
+
+
 def with_rewards_and_settings(gc):
     canvas_obj = find(gc, "Canvas")
     start_screen_rewards(find(canvas_obj, "StartScreen"))
@@ -388,6 +419,7 @@ def with_rewards_and_settings(gc):
                rect((1, 0.5), (-50, 0), (70, 70)), color="#00000066", caption_size=34))
     canvas_obj["components"].append({"type": "PauseMenuOpener", "PauseMenu": PM, "SettingsPanel": SP})
     canvas_obj["children"] += [pause_menu(), settings_panel()]
+    small_effects(canvas_obj)
     return gc
 
 
@@ -403,7 +435,7 @@ scene = {"objects": [
                           "cameraBrain": "Main Camera", "panel": "Cover", "gameControl": "GameControl",
                           "repeatLast": 5,
                           "Levels": [record(n, e, b) for n, e, b, _ in LEVELS]}]),
-    obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS]),
+    first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
     # A stand-in for the player until the player subsystem exists; pivot at the feet.
     {"template": "templates/player.json", "name": "Player", "active": False,
      "position": [0, 0, -4], "rotation": [0, 90, 0]},
