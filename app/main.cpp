@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -41,6 +42,21 @@ bool wantWindow(const sl::app::Options& options) {
     return false;
 }
 
+/// Why a --script path cannot be a script, if it cannot: only files and pipes
+/// end, so folders and devices are refused rather than read as nothing or
+/// read for ever.
+std::optional<std::string> unusableScript(const std::string& path) {
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return "no such file";
+    if (std::filesystem::is_directory(status))
+        return "it is a folder";
+    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status))
+        return "not a file or a pipe";
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +71,14 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << usageText();
         return 0;
+    }
+    // Before anything is built, so that a bad script touches no data.
+    if (!options->script.empty() && options->script != "-") {
+        if (auto why = unusableScript(options->script)) {
+            std::cerr << "sightline: cannot read script '" << options->script << "': " << *why
+                      << "\n";
+            return 1;
+        }
     }
     bool windowed = wantWindow(*options);
     auto runtime = Runtime::create(*options, error);

@@ -72,6 +72,10 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         }
         settings.dataFolder = *fallback;
     }
+    if (FileStatus usable = DataFolder(settings.dataFolder).check(); !usable) {
+        error = usable.error;
+        return false;
+    }
     if (!installEngineSystems(world, settings, error))
         return false;
     game::installGameModules(world);

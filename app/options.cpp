@@ -57,8 +57,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--dt") {
             if (!value(v))
                 return std::nullopt;
-            if (!parseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) {
-                error = "--dt expects seconds above 0 and at most 1, not '" + v + "'";
+            if (!parseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt < kMinFrameSeconds ||
+                o.dt > 1) {
+                error = "--dt expects seconds from 0.0001 to 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--ads") {

@@ -8,6 +8,10 @@
 
 namespace sl::app {
 
+/// The shortest frame time --dt accepts: shorter ones make `seconds` and
+/// `until` run millions of frames per second of play.
+inline constexpr float kMinFrameSeconds = 0.0001f;
+
 struct Options {
     bool headless = false;
     std::string dataDir;  // empty: the default data folder

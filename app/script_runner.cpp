@@ -1,13 +1,13 @@
 // Script commands. Each prints exactly one line: "ok", a JSON object, or
-// "error: <reason>".
+// "error: <reason>". The commands are one table: name, number of arguments,
+// usage, handler.
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
-#include <sstream>
-#include <vector>
 
 #include "app/state_report.h"
 
@@ -18,13 +18,8 @@ namespace {
 // `until` gives up after this much unscaled time unless told otherwise.
 constexpr double kDefaultUntilSeconds = 60.0;
 
-std::vector<std::string> splitWords(std::string_view line) {
-    std::vector<std::string> words;
-    std::istringstream in{std::string(line)};
-    std::string w;
-    while (in >> w)
-        words.push_back(w);
-    return words;
+bool isScriptSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 bool toDouble(const std::string& s, double& out) {
@@ -39,15 +34,92 @@ bool toLong(const std::string& s, long& out) {
     return ec == std::errc() && p == end;
 }
 
+enum class LineRead { Line, End, TooLong };
+
+/// One line without its '\n', at most kMaxScriptLine characters.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n')
+            return LineRead::Line;
+        if (line.size() == kMaxScriptLine)
+            return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> splitScriptWords(std::string_view line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isScriptSpace(line[i]))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && !isScriptSpace(line[i]))
+            ++i;
+        if (i > start)
+            words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+struct ScriptRunner::Command {
+    std::string_view name;
+    size_t minArgs, maxArgs;
+    std::string_view usage;
+    Reply (ScriptRunner::*handler)(Args);
+};
+
+const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
+    static constexpr size_t kAny = SIZE_MAX;
+    static const Command commands[] = {
+        {"frames", 1, 1, "frames N", &ScriptRunner::frames},
+        {"seconds", 1, 1, "seconds S", &ScriptRunner::seconds},
+        {"state", 0, 0, "state", &ScriptRunner::state},
+        {"get", 1, 1, "get PATH", &ScriptRunner::get},
+        {"until", 1, kAny, "until COND [max S]", &ScriptRunner::until},
+        {"tap", 1, 2, "tap TARGET [ARG]", &ScriptRunner::tap},
+        {"slide", 2, 2, "slide PATH VALUE", &ScriptRunner::slide},
+        {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
+        {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
+        {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
+        {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
+        {"quit", 0, 0, "quit", &ScriptRunner::quit},
+    };
+    for (const Command& c : commands) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
 
 int ScriptRunner::run(std::istream& in) {
     bool allOk = true;
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    long number = 0;
+    while (!quit_) {
+        LineRead r = readLine(in, line);
+        ++number;
+        if (r == LineRead::End)
+            break;
+        if (r == LineRead::TooLong) {
+            // Not a script (random bytes, a device): stop rather than guess.
+            out_ << "error: line " << number << " is longer than " << kMaxScriptLine
+                 << " characters; stopping\n";
+            out_.flush();
+            return 1;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos)
             line.erase(hash);
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
+        if (splitScriptWords(line).empty())
             continue;
         allOk = execute(line) && allOk;
         out_.flush();
@@ -55,14 +127,51 @@ int ScriptRunner::run(std::istream& in) {
     return allOk && !rt_.failed() ? 0 : 1;
 }
 
-void ScriptRunner::advanceFrames(long n) {
+bool ScriptRunner::execute(std::string_view line) {
+    auto words = splitScriptWords(line);
+    Reply reply;
+    if (words.empty()) {
+        reply.error = "empty command";
+    } else if (const Command* c = findCommand(words[0]); !c) {
+        reply.error = "unknown command '" + words[0] + "'";
+    } else if (size_t n = words.size() - 1; n < c->minArgs || n > c->maxArgs) {
+        reply.error = "usage: " + std::string(c->usage);
+    } else {
+        reply = (this->*c->handler)(Args(words).subspan(1));
+    }
+    if (reply.error) {
+        out_ << "error: " << *reply.error << '\n';
+        return false;
+    }
+    out_ << reply.text << '\n';
+    return true;
+}
+
+// --- Advancing time ---
+
+CommandError ScriptRunner::framesFor(double seconds, const char* command, long& frames) const {
+    double n = std::ceil(seconds / static_cast<double>(rt_.options().dt) - 1e-6);
+    if (!(n <= static_cast<double>(kMaxFramesPerCommand)))
+        return std::string(command) + " would run more than " +
+               std::to_string(kMaxFramesPerCommand) + " frames";
+    frames = std::max(0L, static_cast<long>(n));
+    return std::nullopt;
+}
+
+CommandError ScriptRunner::advanceFrames(long n) {
     for (long i = 0; i < n && !rt_.failed(); ++i)
         rt_.frame();
+    if (rt_.failed())
+        return "scene failed to load: " + rt_.world().sceneError();
+    return std::nullopt;
 }
 
 CommandError ScriptRunner::advanceSeconds(double seconds) {
     double start = rt_.world().time().unscaledTime;
-    while (rt_.world().time().unscaledTime - start + 1e-9 < seconds) {
+    // The frame count bounds the loop whatever the clock does.
+    for (long i = 0; rt_.world().time().unscaledTime - start + 1e-9 < seconds; ++i) {
+        if (i == kMaxFramesPerCommand)
+            return "more than " + std::to_string(kMaxFramesPerCommand) + " frames";
         rt_.frame();
         if (rt_.failed())
             return "scene failed to load: " + rt_.world().sceneError();
@@ -71,7 +180,7 @@ CommandError ScriptRunner::advanceSeconds(double seconds) {
 }
 
 std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string& error) {
-    auto words = splitWords(condition);
+    auto words = splitScriptWords(condition);
     if (words.empty()) {
         error = "until needs a condition";
         return std::nullopt;
@@ -103,16 +212,17 @@ std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string&
     return std::nullopt;
 }
 
-CommandError ScriptRunner::until(std::string_view condition, double maxSeconds) {
+CommandError ScriptRunner::runUntil(std::string_view condition, double maxSeconds) {
     double start = rt_.world().time().unscaledTime;
-    for (;;) {
+    for (long i = 0;; ++i) {
         std::string error;
         auto h = holds(condition, error);
         if (!h)
             return error;
         if (*h)
             return std::nullopt;
-        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds)
+        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds ||
+            i == kMaxFramesPerCommand)
             return "timeout";
         rt_.frame();
         if (rt_.failed())
@@ -120,141 +230,107 @@ CommandError ScriptRunner::until(std::string_view condition, double maxSeconds) 
     }
 }
 
-bool ScriptRunner::execute(std::string_view line) {
-    auto words = splitWords(line);
-    CommandError err;
-    const std::string& cmd = words[0];
-    auto arity = [&](size_t min, size_t max, const char* usage) {
-        if (words.size() - 1 < min || words.size() - 1 > max) {
-            err = std::string("usage: ") + usage;
-            return false;
-        }
-        return true;
-    };
-    auto unavailable = [&] { err = "not available yet"; };
+// --- The commands ---
 
-    if (cmd == "frames") {
+ScriptRunner::Reply ScriptRunner::frames(Args args) {
+    long n = 0;
+    if (!toLong(args[0], n) || n < 0)
+        return {"frames expects a whole number of at least 0"};
+    if (n > kMaxFramesPerCommand)
+        return {"frames runs at most " + std::to_string(kMaxFramesPerCommand) +
+                " frames at a time"};
+    return {advanceFrames(n)};
+}
+
+ScriptRunner::Reply ScriptRunner::seconds(Args args) {
+    double s = 0;
+    long n = 0;
+    if (!toDouble(args[0], s) || s < 0)
+        return {"seconds expects a number of at least 0"};
+    if (auto err = framesFor(s, "seconds", n))
+        return {err};
+    return {advanceSeconds(s)};
+}
+
+ScriptRunner::Reply ScriptRunner::state(Args) {
+    return {std::nullopt, stateReport(rt_).dump()};
+}
+
+ScriptRunner::Reply ScriptRunner::get(Args args) {
+    if (const Object* o = rt_.world().find(args[0], true))
+        return {std::nullopt, objectReport(*o).dump()};
+    return {"no object at '" + args[0] + "'"};
+}
+
+ScriptRunner::Reply ScriptRunner::until(Args args) {
+    // until COND... [max S]
+    double maxS = kDefaultUntilSeconds;
+    size_t condWords = args.size();
+    if (args.size() >= 2 && args[args.size() - 2] == "max") {
         long n = 0;
-        if (arity(1, 1, "frames N")) {
-            if (!toLong(words[1], n) || n < 0) {
-                err = "frames expects a whole number of at least 0";
-            } else {
-                advanceFrames(n);
-                if (rt_.failed())
-                    err = "scene failed to load: " + rt_.world().sceneError();
-            }
-        }
-    } else if (cmd == "seconds") {
-        double s = 0;
-        if (arity(1, 1, "seconds S")) {
-            if (!toDouble(words[1], s) || s < 0) {
-                err = "seconds expects a number of at least 0";
-            } else {
-                err = advanceSeconds(s);
-            }
-        }
-    } else if (cmd == "state") {
-        if (arity(0, 0, "state")) {
-            out_ << stateReport(rt_).dump() << '\n';
-            return true;
-        }
-    } else if (cmd == "get") {
-        if (arity(1, 1, "get PATH")) {
-            if (const Object* o = rt_.world().find(words[1], true)) {
-                out_ << objectReport(*o).dump() << '\n';
-                return true;
-            }
-            err = "no object at '" + words[1] + "'";
-        }
-    } else if (cmd == "until") {
-        // until COND... [max S]
-        double maxS = kDefaultUntilSeconds;
-        std::vector<std::string> cond(words.begin() + 1, words.end());
-        if (cond.size() >= 2 && cond[cond.size() - 2] == "max") {
-            if (!toDouble(cond.back(), maxS) || maxS < 0) {
-                err = "max expects seconds";
-            }
-            cond.resize(cond.size() - 2);
-        }
-        if (!err) {
-            std::string c;
-            for (const auto& w : cond)
-                c += (c.empty() ? "" : " ") + w;
-            err = until(c, maxS);
-        }
-    } else if (cmd == "tap") {
-        if (arity(1, 2, "tap TARGET [ARG]")) {
-            if (!rt_.hooks().tap) {
-                unavailable();
-            } else {
-                std::optional<std::string> arg;
-                if (words.size() == 3)
-                    arg = words[2];
-                err = rt_.hooks().tap(words[1], arg);
-            }
-        }
-    } else if (cmd == "slide") {
-        double v = 0;
-        if (arity(2, 2, "slide PATH VALUE")) {
-            if (!toDouble(words[2], v)) {
-                err = "slide expects a number";
-            } else if (!rt_.hooks().slide) {
-                unavailable();
-            } else {
-                err = rt_.hooks().slide(words[1], static_cast<float>(v));
-            }
-        }
-    } else if (cmd == "stick") {
-        double x = 0, y = 0;
-        if (arity(2, 2, "stick X Y")) {
-            if (!toDouble(words[1], x) || !toDouble(words[2], y) || std::fabs(x) > 1 ||
-                std::fabs(y) > 1) {
-                err = "stick expects two numbers from -1 to 1";
-            } else if (!rt_.hooks().stick) {
-                unavailable();
-            } else {
-                rt_.hooks().stick(static_cast<float>(x), static_cast<float>(y));
-            }
-        }
-    } else if (cmd == "bot") {
-        if (arity(1, 1, "bot on|off")) {
-            if (words[1] != "on" && words[1] != "off") {
-                err = "usage: bot on|off";
-            } else if (!rt_.hooks().bot) {
-                unavailable();
-            } else {
-                err = rt_.hooks().bot(words[1] == "on");
-            }
-        }
-    } else if (cmd == "ads") {
-        if (arity(1, 1, "ads SPEC")) {
-            if (!rt_.hooks().ads) {
-                unavailable();
-            } else {
-                err = rt_.hooks().ads(words[1]);
-            }
-        }
-    } else if (cmd == "screenshot") {
-        if (arity(1, 1, "screenshot FILE")) {
-            if (!rt_.hooks().screenshot) {
-                err = "screenshots need a window";
-            } else {
-                err = rt_.hooks().screenshot(words[1]);
-            }
-        }
-    } else if (cmd == "quit") {
-        if (arity(0, 0, "quit"))
-            quit_ = true;
-    } else {
-        err = "unknown command '" + cmd + "'";
+        if (!toDouble(args.back(), maxS) || maxS < 0)
+            return {"max expects seconds"};
+        if (auto err = framesFor(maxS, "until", n))
+            return {err};
+        condWords -= 2;
     }
+    std::string c;
+    for (size_t i = 0; i < condWords; ++i)
+        c += (c.empty() ? "" : " ") + args[i];
+    return {runUntil(c, maxS)};
+}
 
-    if (err) {
-        out_ << "error: " << *err << '\n';
-        return false;
-    }
-    out_ << "ok\n";
-    return true;
+ScriptRunner::Reply ScriptRunner::tap(Args args) {
+    if (!rt_.hooks().tap)
+        return {"not available yet"};
+    std::optional<std::string> arg;
+    if (args.size() == 2)
+        arg = args[1];
+    return {rt_.hooks().tap(args[0], arg)};
+}
+
+ScriptRunner::Reply ScriptRunner::slide(Args args) {
+    double v = 0;
+    if (!toDouble(args[1], v))
+        return {"slide expects a number"};
+    if (!rt_.hooks().slide)
+        return {"not available yet"};
+    return {rt_.hooks().slide(args[0], static_cast<float>(v))};
+}
+
+ScriptRunner::Reply ScriptRunner::stick(Args args) {
+    double x = 0, y = 0;
+    if (!toDouble(args[0], x) || !toDouble(args[1], y) || std::fabs(x) > 1 || std::fabs(y) > 1)
+        return {"stick expects two numbers from -1 to 1"};
+    if (!rt_.hooks().stick)
+        return {"not available yet"};
+    rt_.hooks().stick(static_cast<float>(x), static_cast<float>(y));
+    return {};
+}
+
+ScriptRunner::Reply ScriptRunner::bot(Args args) {
+    if (args[0] != "on" && args[0] != "off")
+        return {"usage: bot on|off"};
+    if (!rt_.hooks().bot)
+        return {"not available yet"};
+    return {rt_.hooks().bot(args[0] == "on")};
+}
+
+ScriptRunner::Reply ScriptRunner::ads(Args args) {
+    if (!rt_.hooks().ads)
+        return {"not available yet"};
+    return {rt_.hooks().ads(args[0])};
+}
+
+ScriptRunner::Reply ScriptRunner::screenshot(Args args) {
+    if (!rt_.hooks().screenshot)
+        return {"screenshots need a window"};
+    return {rt_.hooks().screenshot(args[0])};
+}
+
+ScriptRunner::Reply ScriptRunner::quit(Args) {
+    quit_ = true;
+    return {};
 }
 
 }  // namespace sl::app

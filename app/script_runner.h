@@ -3,12 +3,26 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/runtime.h"
 
 namespace sl::app {
+
+/// The most frames one command may run (`frames`, `seconds`, `until`): about
+/// 4.6 hours of play at the default frame time. A command that would need more
+/// is refused, so every command ends.
+inline constexpr long kMaxFramesPerCommand = 1'000'000;
+/// The longest script line read; a longer one is not a script and ends the run.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
+
+/// The words of a script line, split at spaces, tabs, carriage returns,
+/// vertical tabs and form feeds (nothing else counts as white space, whatever
+/// the locale). A line with no words is blank.
+std::vector<std::string> splitScriptWords(std::string_view line);
 
 class ScriptRunner {
 public:
@@ -22,9 +36,33 @@ public:
     bool quitRequested() const { return quit_; }
 
 private:
-    void advanceFrames(long n);
+    using Args = std::span<const std::string>;
+    /// What a command prints: "ok", a JSON object, or "error: <reason>".
+    struct Reply {
+        CommandError error;
+        std::string text = "ok";
+    };
+    struct Command;
+    static const Command* findCommand(std::string_view name);
+
+    Reply frames(Args args);
+    Reply seconds(Args args);
+    Reply state(Args args);
+    Reply get(Args args);
+    Reply until(Args args);
+    Reply tap(Args args);
+    Reply slide(Args args);
+    Reply stick(Args args);
+    Reply bot(Args args);
+    Reply ads(Args args);
+    Reply screenshot(Args args);
+    Reply quit(Args args);
+
+    /// Frames needed for `seconds` of unscaled time, or an error past the bound.
+    CommandError framesFor(double seconds, const char* command, long& frames) const;
+    CommandError advanceFrames(long n);
     CommandError advanceSeconds(double seconds);
-    CommandError until(std::string_view condition, double maxSeconds);
+    CommandError runUntil(std::string_view condition, double maxSeconds);
     std::optional<bool> holds(std::string_view condition, std::string& error);
 
     Runtime& rt_;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/asset_store.h"
+#include "engine/core/json_text.h"
 
 namespace sl {
 
@@ -29,10 +31,9 @@ bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& err
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
+    std::string reason;
+    if (!parseJsonText(ss.str(), out, reason)) {
+        error = file.string() + ": not valid JSON (" + reason + ")";
         return false;
     }
     return true;
@@ -55,9 +56,10 @@ float readFinite(const Json& v, std::string_view key, ReadContext& ctx) {
     ctx.push(key);
     if (!v.is_number())
         ctx.fail("expected a number");
-    float f = v.get<float>();
-    if (!std::isfinite(f))
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
         ctx.fail("expected a finite number");
+    float f = static_cast<float>(d);
     ctx.pop();
     return f;
 }

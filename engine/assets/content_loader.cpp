@@ -3,32 +3,33 @@
 // object a reference may name exists.
 #include "engine/assets/content_loader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/component_registry.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 
 namespace sl {
 
-namespace {
-
 /// What the world's asset store keeps for a loaded template file.
 struct TemplateAsset {
     Object* root = nullptr;
+    size_t objects = 0;  // in the template's hierarchy
+    int height = 0;      // levels of that hierarchy, the root being 1
 };
 
+/// Shared by every file one load reads (the scene and the templates it pulls in).
+struct ContentLoadState {
+    std::vector<std::string> chain;  // templates being built, outermost first
+    size_t objects = 0;              // made so far, template copies included
+};
+
+namespace {
+
 Json parseFile(const std::filesystem::path& path, const std::string& display) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ContentError("/", "cannot be read", display);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError("/", std::string("invalid JSON: ") + e.what(), display);
-    }
+    Json doc;
+    std::string reason;
+    if (!loadJsonFile(path, doc, reason))
+        throw ContentError("/", reason, display);
+    return doc;
 }
 
 const std::initializer_list<std::string_view> kEntryKeys = {
@@ -40,14 +41,14 @@ const std::initializer_list<std::string_view> kEntryKeys = {
 /// Builds one file. Throws ContentError; the caller turns it into a message.
 class FileBuilder : public ReadContext {
 public:
-    FileBuilder(ContentLoader& loader, World& w, std::string file, std::vector<std::string>& chain)
-        : loader_(loader), file_(std::move(file)), chain_(chain) {
+    FileBuilder(ContentLoader& loader, World& w, std::string file, ContentLoadState& state)
+        : loader_(loader), file_(std::move(file)), state_(state) {
         world = &w;
     }
 
     Object* resolveObject(std::string_view path) override {
         if (!path.empty() && path[0] == '@') {
-            return loader_.templateFor(*world, std::string(path.substr(1)), chain_);
+            return loader_.templateFor(*world, std::string(path.substr(1)), state_).root;
         }
         if (templateRoot_) {
             if (path == "." || path.empty())
@@ -71,6 +72,57 @@ public:
     int resolveLayer(std::string_view name) override { return loader_.project().layer(name); }
 
     std::vector<std::unique_ptr<Object>> buildScene(const Json& doc) {
+        return guarded([&] { return buildSceneRoots(doc); });
+    }
+
+    std::unique_ptr<Object> buildTemplate(const Json& doc) {
+        return guarded([&] {
+            std::vector<std::unique_ptr<Object>> none;
+            roots_ = &none;
+            auto root = buildEntry(doc);
+            templateRoot_ = root.get();
+            readPendingFields();
+            return root;
+        });
+    }
+
+    /// Objects this file made, template copies included, and its deepest level.
+    size_t objectsMade() const { return objectsMade_; }
+    int height() const { return height_; }
+
+private:
+    struct Pending {
+        Component* component;
+        const FieldList* fields;
+        const Json* json;
+        std::vector<std::string> path;
+        bool isOverride;  // overrides reserve only "enabled"
+    };
+
+    /// Runs a build, turning a library error on the way (a JSON value of a type
+    /// a codec did not check for) into bad content at the place it happened.
+    template <class F>
+    auto guarded(F build) -> decltype(build()) {
+        try {
+            return build();
+        } catch (const Json::exception& e) {
+            fail(std::string("unreadable value: ") + e.what());
+        }
+    }
+
+    /// Counts `n` objects more against the load's budget, `levels` deep below
+    /// the current entry's parent.
+    void spend(size_t n, int levels) {
+        if (depth_ - 1 + levels > kMaxObjectDepth)
+            fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        if (n > kMaxObjectsPerLoad - state_.objects)
+            fail("more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
+        state_.objects += n;
+        objectsMade_ += n;
+        height_ = std::max(height_, depth_ - 1 + levels);
+    }
+
+    std::vector<std::unique_ptr<Object>> buildSceneRoots(const Json& doc) {
         std::vector<std::unique_ptr<Object>> roots;
         roots_ = &roots;
         if (!doc.is_object())
@@ -95,25 +147,14 @@ public:
         return roots;
     }
 
-    std::unique_ptr<Object> buildTemplate(const Json& doc) {
-        std::vector<std::unique_ptr<Object>> none;
-        roots_ = &none;
-        auto root = buildEntry(doc);
-        templateRoot_ = root.get();
-        readPendingFields();
-        return root;
+    std::unique_ptr<Object> buildEntry(const Json& j) {
+        ++depth_;
+        auto o = buildEntryAtDepth(j);
+        --depth_;
+        return o;
     }
 
-private:
-    struct Pending {
-        Component* component;
-        const FieldList* fields;
-        const Json* json;
-        std::vector<std::string> path;
-        bool isOverride;  // overrides reserve only "enabled"
-    };
-
-    std::unique_ptr<Object> buildEntry(const Json& j) {
+    std::unique_ptr<Object> buildEntryAtDepth(const Json& j) {
         if (!j.is_object())
             fail("expected an object entry");
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -127,9 +168,10 @@ private:
             push("template");
             if (!t->is_string())
                 fail("expected a template file name");
-            Object* proto = loader_.templateFor(*world, t->get<std::string>(), chain_);
+            const TemplateAsset& proto = loader_.templateFor(*world, t->get<std::string>(), state_);
+            spend(proto.objects, proto.height);
             pop();
-            o = world->copyDetached(*proto);
+            o = world->copyDetached(*proto.root);
         } else {
             if (j.contains("overrides")) {
                 push("overrides");
@@ -141,6 +183,7 @@ private:
                 fail("every object needs a name");
             if (name->get<std::string>().find('/') != std::string::npos)
                 fail("names cannot contain '/'");
+            spend(1, 1);
             pop();
             o = world->createDetached(name->get<std::string>());
         }
@@ -323,7 +366,10 @@ private:
 
     ContentLoader& loader_;
     std::string file_;
-    std::vector<std::string>& chain_;
+    ContentLoadState& state_;
+    int depth_ = 0;  // of the entry being built; roots are 1
+    size_t objectsMade_ = 0;
+    int height_ = 0;
     std::vector<std::unique_ptr<Object>>* roots_ = nullptr;
     Object* templateRoot_ = nullptr;
     std::vector<Pending> pending_;
@@ -343,10 +389,10 @@ bool ContentLoader::buildScene(int index, World& world, std::vector<std::unique_
 bool ContentLoader::buildSceneFile(const std::string& file, World& world,
                                    std::vector<std::unique_ptr<Object>>& roots,
                                    std::string& error) {
-    std::vector<std::string> chain;
+    ContentLoadState state;
     try {
         Json doc = parseFile(project_.assetsRoot / file, file);
-        FileBuilder b(*this, world, file, chain);
+        FileBuilder b(*this, world, file, state);
         try {
             roots = b.buildScene(doc);
         } catch (ContentError& e) {
@@ -363,27 +409,30 @@ bool ContentLoader::buildSceneFile(const std::string& file, World& world,
 }
 
 Object* ContentLoader::loadTemplate(World& world, const std::string& file, std::string& error) {
-    std::vector<std::string> chain;
+    ContentLoadState state;
     try {
-        return templateFor(world, file, chain);
+        return templateFor(world, file, state).root;
     } catch (const ContentError& e) {
         error = e.message();
         return nullptr;
     }
 }
 
-Object* ContentLoader::templateFor(World& world, const std::string& file,
-                                   std::vector<std::string>& chain) {
+const TemplateAsset& ContentLoader::templateFor(World& world, const std::string& file,
+                                                ContentLoadState& state) {
     std::string ignored;
     if (auto cached = world.assets().get<TemplateAsset>(file, &ignored))
-        return cached->root;
+        return *cached;
     if (!AssetStore::isSafeName(file))
         throw ContentError("/", "template names must be paths inside the assets folder", file);
+    auto& chain = state.chain;
     if (std::find(chain.begin(), chain.end(), file) != chain.end())
         throw ContentError("/", "template includes itself", file);
     chain.push_back(file);
     Json doc = parseFile(project_.assetsRoot / file, file);
-    FileBuilder b(*this, world, file, chain);
+    // The template's own objects count against the load too: every object it
+    // makes, kept or copied, comes out of the same budget.
+    FileBuilder b(*this, world, file, state);
     std::unique_ptr<Object> root;
     try {
         root = b.buildTemplate(doc);
@@ -394,8 +443,9 @@ Object* ContentLoader::templateFor(World& world, const std::string& file,
     }
     chain.pop_back();
     Object& kept = world.keepTemplate(std::move(root));
-    world.assets().add(file, std::make_shared<TemplateAsset>(TemplateAsset{&kept}));
-    return &kept;
+    auto asset = std::make_shared<TemplateAsset>(TemplateAsset{&kept, b.objectsMade(), b.height()});
+    world.assets().add(file, asset);
+    return *asset;
 }
 
 }  // namespace sl

@@ -10,6 +10,12 @@
 //                   "overrides": {"Child/Path:Type": {<fields>}, "Child/Path": {<entry keys>}}}
 // References: scene paths "Root/Child" ("Root/Child:Type" for a component of a
 // base type), "." for a template's own root, "@templates/x.json" for a template.
+//
+// Limits (bad content otherwise, refused like any other): JSON nesting as in
+// json_text.h, objects nested at most kMaxObjectDepth deep counting those of
+// templates, and at most kMaxObjectsPerLoad objects made by one load, template
+// copies included, so templates that each use the next twice cannot grow
+// without bound.
 #pragma once
 
 #include <memory>
@@ -23,6 +29,11 @@ namespace sl {
 
 class Object;
 class World;
+struct TemplateAsset;
+struct ContentLoadState;
+
+inline constexpr int kMaxObjectDepth = 100;
+inline constexpr size_t kMaxObjectsPerLoad = 100000;
 
 class ContentLoader : public SceneSource {
 public:
@@ -43,7 +54,8 @@ public:
 
 private:
     friend class FileBuilder;
-    Object* templateFor(World& world, const std::string& file, std::vector<std::string>& chain);
+    const TemplateAsset& templateFor(World& world, const std::string& file,
+                                     ContentLoadState& state);
 
     Project project_;
 };

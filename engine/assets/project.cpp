@@ -1,10 +1,8 @@
 // Project file parsing.
 #include "engine/assets/project.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include "engine/core/asset_store.h"
+#include "engine/core/json_text.h"
 
 namespace sl {
 
@@ -19,20 +17,17 @@ bool Project::knowsTag(std::string_view tag) const {
 
 std::optional<Project> Project::load(const std::filesystem::path& root, std::string& error) {
     auto file = root / "project.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
     auto fail = [&](const std::string& path, const std::string& why) {
         error = file.string() + ": " + path + ": " + why;
         return std::nullopt;
     };
-    if (j.is_discarded())
-        return fail("/", "invalid JSON");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec))
+        return fail("/", "the assets folder " + root.string() + " is not a folder");
+    nlohmann::json j;
+    std::string reason;
+    if (!loadJsonFile(file, j, reason))
+        return fail("/", reason);
     if (!j.is_object())
         return fail("/", "expected an object");
     Project p;
@@ -43,6 +38,9 @@ std::optional<Project> Project::load(const std::filesystem::path& root, std::str
     for (size_t i = 0; i < scenes->size(); ++i) {
         if (!(*scenes)[i].is_string())
             return fail("/scenes/" + std::to_string(i), "expected a file name");
+        if (!AssetStore::isSafeName((*scenes)[i].get<std::string>()))
+            return fail("/scenes/" + std::to_string(i),
+                        "scene files must be paths inside the assets folder");
         p.scenes.push_back((*scenes)[i].get<std::string>());
     }
     p.layers["Default"] = 0;
@@ -50,7 +48,7 @@ std::optional<Project> Project::load(const std::filesystem::path& root, std::str
         if (!layers->is_object())
             return fail("/layers", "expected an object of name: number");
         for (auto it = layers->begin(); it != layers->end(); ++it) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+            if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
                 return fail("/layers/" + it.key(), "expected a layer number 0..31");
             p.layers[it.key()] = it->get<int>();
         }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/gl_renderer.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/ui/sprite.h"
 
@@ -59,8 +60,9 @@ bool GlUiResources::readBorder(const std::filesystem::path& file, float border[4
         return false;
     std::stringstream text;
     text << in.rdbuf();
-    auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string reason;
+    if (!parseJsonText(text.str(), j, reason) || !j.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
     }

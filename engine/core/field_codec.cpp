@@ -1,6 +1,9 @@
 // Shared pieces of the field codecs.
 #include "engine/core/field_codec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -23,8 +26,17 @@ void readFloats(const Json& j, ReadContext& ctx, float* out, size_t n, size_t mi
             ctx.push(i);
             ctx.fail("expected a number");
         }
-        out[i] = j[i].get<float>();
+        ctx.push(i);
+        out[i] = static_cast<float>(readFiniteNumber(j[i], ctx, std::numeric_limits<float>::max()));
+        ctx.pop();
     }
+}
+
+double readFiniteNumber(const Json& j, ReadContext& ctx, double limit) {
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= limit))
+        ctx.fail("number out of range");
+    return d;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,10 @@ private:
 template <class T, class Enable = void>
 struct FieldCodec;
 
+/// A JSON number as a double, failing when it lies beyond +-`limit` (the range
+/// of the field's type), so converting it never overflows.
+double readFiniteNumber(const Json& j, ReadContext& ctx, double limit);
+
 /// Optional names for an enum's values 0..n-1: declare
 /// `std::span<const std::string_view> enumNames(MyEnum)` next to the enum.
 template <class E>
@@ -133,7 +138,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(T& v, const Json& j, ReadContext& ctx) {
         if (!j.is_number())
             ctx.fail("expected a number");
-        v = j.get<T>();
+        v = static_cast<T>(readFiniteNumber(j, ctx, std::numeric_limits<T>::max()));
     }
     static Json write(const T& v) { return v; }
     static void copy(T& d, const T& s, const RemapTable&) { d = s; }
@@ -158,6 +163,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         U u{};
         FieldCodec<U>::read(u, j, ctx);
+        if constexpr (NamedEnum<E>) {
+            // Named enums hold 0..n-1: any other number is no value of the enum.
+            auto count = enumNames(E{}).size();
+            bool negative = false;
+            if constexpr (std::is_signed_v<U>)
+                negative = u < 0;
+            if (negative || static_cast<uint64_t>(u) >= count)
+                ctx.fail("unknown value " + std::to_string(u));
+        }
         v = static_cast<E>(u);
     }
     static Json write(const E& v) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sl {
 
@@ -36,8 +37,17 @@ inline float moveTowards(float current, float target, float maxDelta) {
 }
 
 /// Nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2).
+/// Values beyond the int range give the nearest limit and NaN gives 0: a plain
+/// cast of those is undefined.
 inline int roundToInt(float v) {
-    return static_cast<int>(std::nearbyint(v));
+    const float r = std::nearbyint(v);
+    if (std::isnan(r))
+        return 0;
+    if (r >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (r < -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
 }
 inline float roundHalfEven(float v) {
     return std::nearbyint(v);

@@ -163,6 +163,31 @@ std::string DataFolder::filePath(std::string_view name) const {
     return join(path_, name);
 }
 
+FileStatus DataFolder::check() const {
+    if (path_.empty())
+        return FileStatus::failure("the data folder path is empty");
+    // The nearest part of the path that exists must be a folder; below it the
+    // folders can be made when they are needed.
+    std::filesystem::path p = path_;
+    for (;;) {
+        std::error_code error;
+        const auto status = std::filesystem::status(p, error);
+        if (std::filesystem::exists(status)) {
+            if (std::filesystem::is_directory(status))
+                return FileStatus::success();
+            if (p == std::filesystem::path(path_))
+                return FileStatus::failure("data folder " + path_ + " exists and is not a folder");
+            return FileStatus::failure("data folder " + path_ + " lies under " + p.string() +
+                                       ", which is not a folder");
+        }
+        if (!p.has_relative_path() || p.parent_path() == p)
+            return FileStatus::success();
+        p = p.parent_path();
+        if (p.empty())
+            return FileStatus::success();  // a relative path under the working folder
+    }
+}
+
 FileStatus DataFolder::ensureExists() const {
     if (path_.empty())
         return FileStatus::failure("the data folder path is empty");

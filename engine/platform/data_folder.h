@@ -59,6 +59,10 @@ public:
     /// path() + "/" + name.
     std::string filePath(std::string_view name) const;
 
+    /// Whether the folder can be used without touching the disk: it is a folder,
+    /// or the nearest part of its path that exists is one.
+    FileStatus check() const;
+
     /// Creates the folder and its missing parents. Fails when the path is empty,
     /// names something other than a folder, or cannot be created.
     FileStatus ensureExists() const;

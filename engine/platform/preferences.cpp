@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace sl {
@@ -19,6 +20,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+// Foreign entries may be lists or objects of their own, kept as they are.
+constexpr int kMaxDepth = 32;
 
 void logPrefs(const std::string& message) {
     logLine("preferences: " + message);
@@ -58,7 +61,14 @@ void Preferences::load() {
         return;
     }
 
-    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // A store is one flat object; anything much deeper is damage, and would
+    // make dump() below recurse without bound.
+    if (jsonNestingDepth(text) > kMaxDepth) {
+        setAside("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return;
+    }
+    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         setAside("not valid JSON");
         return;

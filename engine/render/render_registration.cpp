@@ -7,6 +7,7 @@
 #include "engine/core/asset_store.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/json_text.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -76,9 +77,10 @@ std::shared_ptr<Material> loadMaterial(AssetStore& store, std::string_view name,
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = path.string() + ": not valid JSON";
+    Json j;
+    std::string reason;
+    if (!parseJsonText(text.str(), j, reason)) {
+        error = path.string() + ": not valid JSON (" + reason + ")";
         return nullptr;
     }
     auto m = std::make_shared<Material>(std::string(name));

@@ -1,10 +1,9 @@
 // Ownership state of a catalogue item, as the shop shows it.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
+
+#include "game/common/named_enum.h"
 
 namespace sl::game {
 
@@ -16,9 +15,6 @@ enum class SkinState : std::int32_t {
     Lock = 3,   // locked (special packages until their progress completes)
 };
 
-inline std::span<const std::string_view> enumNames(SkinState) {
-    static constexpr std::array<std::string_view, 4> kNames = {"none", "buyIt", "useIt", "Lock"};
-    return kNames;
-}
+SL_GAME_ENUM_NAMES(SkinState, "none", "buyIt", "useIt", "Lock")
 
 }  // namespace sl::game

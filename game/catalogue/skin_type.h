@@ -2,10 +2,9 @@
 // names and, with "Button" appended, its tab button names.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
+
+#include "game/common/named_enum.h"
 
 namespace sl::game {
 
@@ -18,17 +17,6 @@ enum class SkinType : std::int32_t {
     special = 5,  // package of hat, body material and weapon
 };
 
-inline std::span<const std::string_view> enumNames(SkinType) {
-    static constexpr std::array<std::string_view, 6> kNames = {"hat",    "bette", "skin",
-                                                               "glasse", "wap",   "special"};
-    return kNames;
-}
-
-/// The value's name ("hat", "bette", ...); empty for a value outside the enumeration.
-inline std::string_view skinTypeName(SkinType type) {
-    auto names = enumNames(type);
-    auto i = static_cast<std::size_t>(type);
-    return i < names.size() ? names[i] : std::string_view{};
-}
+SL_GAME_ENUM_NAMES(SkinType, "hat", "bette", "skin", "glasse", "wap", "special")
 
 }  // namespace sl::game

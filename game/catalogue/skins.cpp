@@ -2,6 +2,9 @@
 #include "game/catalogue/skins.h"
 
 #include <fstream>
+#include <sstream>
+
+#include "engine/core/json_text.h"
 
 namespace sl::game {
 
@@ -12,24 +15,6 @@ class CatalogueContext final : public ReadContext {
 public:
     Object* resolveObject(std::string_view) override { return nullptr; }
 };
-
-bool validAssetName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/')
-        return false;
-    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 std::string at(std::size_t index, const char* field) {
     return "/allSkins/" + std::to_string(index) + "/" + field;
@@ -55,7 +40,7 @@ std::shared_ptr<Skins> parseSkins(const Json& document, const std::string& file,
     bool knife = false;
     for (std::size_t i = 0; i < skins->allSkins.size(); ++i) {
         const Skin& s = skins->allSkins[i];
-        if (skinTypeName(s.type).empty()) {
+        if (enumName(s.type).empty()) {
             error = file + ": " + at(i, "type") + ": unknown item type " +
                     std::to_string(static_cast<int>(s.type));
             return nullptr;
@@ -79,7 +64,7 @@ std::shared_ptr<Skins> parseSkins(const Json& document, const std::string& file,
 }
 
 std::shared_ptr<Skins> loadSkins(AssetStore& store, std::string_view name, std::string& error) {
-    if (!validAssetName(name)) {
+    if (!AssetStore::isSafeName(name)) {
         error = "bad catalogue name '" + std::string(name) + "'";
         return nullptr;
     }
@@ -90,9 +75,12 @@ std::shared_ptr<Skins> loadSkins(AssetStore& store, std::string_view name, std::
         error = "no catalogue '" + std::string(name) + "' (" + file + " is missing)";
         return nullptr;
     }
-    Json document = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        error = file + ": not a JSON document";
+    std::stringstream text;
+    text << in.rdbuf();
+    Json document;
+    std::string reason;
+    if (!parseJsonText(text.str(), document, reason)) {
+        error = file + ": not a JSON document (" + reason + ")";
         return nullptr;
     }
     return parseSkins(document, file, error);

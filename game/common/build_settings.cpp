@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/asset_store.h"
+#include "engine/core/json_text.h"
 #include "engine/platform/url_opener.h"
 
 namespace sl::game {
@@ -76,9 +77,10 @@ std::shared_ptr<BuildSettings> loadBuildSettings(AssetStore& store, std::string_
     }
     std::stringstream text;
     text << in.rdbuf();
-    const Json document = Json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        error = path.string() + ": not valid JSON";
+    Json document;
+    std::string reason;
+    if (!parseJsonText(text.str(), document, reason)) {
+        error = path.string() + ": not valid JSON (" + reason + ")";
         return nullptr;
     }
     return parseBuildSettings(document, path.string(), error);

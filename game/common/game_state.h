@@ -1,10 +1,9 @@
 // The outcome of the level being played, held by the profile.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
+
+#include "game/common/named_enum.h"
 
 namespace sl::game {
 
@@ -12,9 +11,6 @@ namespace sl::game {
 /// `loose` exists but the game never sets it.
 enum class GameState : std::int32_t { none = 0, win = 1, loose = 2 };
 
-inline std::span<const std::string_view> enumNames(GameState) {
-    static constexpr std::array<std::string_view, 3> kNames = {"none", "win", "loose"};
-    return kNames;
-}
+SL_GAME_ENUM_NAMES(GameState, "none", "win", "loose")
 
 }  // namespace sl::game

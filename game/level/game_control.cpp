@@ -5,7 +5,9 @@
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"
+#include "game/common/coin_count.h"
 #include "game/common/event_controller.h"
+#include "game/common/object_helpers.h"
 #include "game/common/shared_flags.h"
 #include "game/level/level_manager.h"
 #include "game/level/level_scenes.h"
@@ -15,9 +17,8 @@ namespace sl::game {
 
 namespace {
 
-void show(const Ref<Text>& text, const std::string& value) {
-    if (Text* t = text.get())
-        t->text = value;
+void show(const Ref<Text>& text, std::string value) {
+    showText(text, std::move(value));
 }
 
 void show(const Ref<Text>& text, std::int32_t value) {
@@ -30,11 +31,6 @@ std::string prefixed(const char* prefix, std::int32_t value) {
     std::string text(prefix);
     text += std::to_string(value);
     return text;
-}
-
-void setActive(const Ref<Object>& object, bool active) {
-    if (Object* o = object.get())
-        o->setActive(active);
 }
 
 }  // namespace
@@ -97,7 +93,7 @@ void GameControl::onEnable() {
     EventController::hasACard.join(*this, &GameControl::GetCard);
     EventController::cardRequired.join(*this, &GameControl::CardRequired);
     if (LevelBonuse) {
-        setActive(TmeRcanvas, true);
+        setActiveIfAlive(TmeRcanvas, true);
         EventController::levelBonuseFinished.join(*this, &GameControl::LevelBonuseFinished);
         EventController::isBonuceLevel.raise(true);
     }
@@ -149,36 +145,36 @@ void GameControl::InitCoin() {
 void GameControl::GameStart(bool b) {
     IsGameStarted = b;
     logLine("Game started");
-    setActive(AllCanvas, true);
+    setActiveIfAlive(AllCanvas, true);
     if (AdsManager* ads = AdsManager::_instance.get())
         ads->ShowBanner();
 }
 
 void GameControl::EnnemieDown(EnnemiePatrol* /*obj*/) {
-    NBkill += 1;
+    NBkill = CoinCount::addSaturated(NBkill, 1);
     show(EnnemieDieText, NBkill);
     if (NBkill == alleennemie) {
         startRoutine(YielTowin());
-        setActive(TmeRcanvas, false);
+        setActiveIfAlive(TmeRcanvas, false);
     }
 }
 
 void GameControl::GameLoose() {
     world().setTimeScale(0);
-    setActive(LoosePanel, true);
+    setActiveIfAlive(LoosePanel, true);
     lost_ = true;
 }
 
 void GameControl::EnterTeleport(Transform* /*t*/) {
-    setActive(Player, false);
-    setActive(JoysticsObject, false);
+    setActiveIfAlive(Player, false);
+    setActiveIfAlive(JoysticsObject, false);
 }
 
 void GameControl::LeftTeleport(Transform* /*t*/, Transform* pos) {
     if (Object* player = Player.get(); player && pos)
         player->transform().setPositionAndRotation(pos->position(), pos->rotation());
-    setActive(Player, true);
-    setActive(JoysticsObject, true);
+    setActiveIfAlive(Player, true);
+    setActiveIfAlive(JoysticsObject, true);
 }
 
 void GameControl::GetCard(CardType type) {
@@ -193,7 +189,7 @@ void GameControl::GetCard(CardType type) {
 
 void GameControl::CardRequired(bool b) {
     logLine(b ? "true" : "false");
-    setActive(TextRequired, b);
+    setActiveIfAlive(TextRequired, b);
 }
 
 // --- Win ---
@@ -209,27 +205,29 @@ Routine GameControl::YielTowin() {
 
 void GameControl::GameWin() {
     show(AllCoinsText, AllCoins);
-    const std::int32_t base = LevelBonuse ? 7 * alleennemie : 50;
+    // Saved and authored values may be near the 32-bit limits: every step
+    // saturates rather than wrapping.
+    const std::int32_t base = LevelBonuse ? CoinCount::mulSaturated(7, alleennemie) : 50;
     CoinsBonuse = base;
-    show(CoinsBonusText, prefixed("+", 3 * base));
+    show(CoinsBonusText, prefixed("+", CoinCount::mulSaturated(3, base)));
     startRoutine(LevelCompleted());
 }
 
 Routine GameControl::LevelCompleted() {
     EventController::gameWin.raise();
     if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level = LevelIndex + 1;
+        profile->level = CoinCount::addSaturated(LevelIndex, 1);
         profile->save();
     }
     co_await WaitRealSeconds{1};
-    setActive(WinPanel, true);
+    setActiveIfAlive(WinPanel, true);
     show(CoinsWinText, CoinsWin);
     show(AllCoinsText, AllCoins);
     co_await WaitRealSeconds{3};
-    setActive(BGspecialProgress, true);
+    setActiveIfAlive(BGspecialProgress, true);
     startRoutine(SetupCoin());
     if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level = LevelIndex + 1;
+        profile->level = CoinCount::addSaturated(LevelIndex, 1);
         profile->save();
     }
 }
@@ -238,11 +236,10 @@ Routine GameControl::SetupCoin() {
     EventController::gameWin.raise();
     CoinsWin = CoinsBonuse;
     show(CoinsWinText, CoinsWin);
-    const std::int32_t step = CoinsWin / 10;
-    int counter = 0;
+    CoinCount count(CoinsWin, 10);
     while (true) {
         co_await WaitRealSeconds{0.04f};
-        if (CoinsWin <= 0) {
+        if (count.finished()) {
             if (Singleton* profile = Singleton::_instance.get()) {
                 profile->coins = AllCoins;
                 profile->save();
@@ -250,11 +247,11 @@ Routine GameControl::SetupCoin() {
             show(CoinsWinText, "0");
             co_return;
         }
-        CoinsWin -= step;
+        AllCoins = CoinCount::addSaturated(AllCoins, count.take());
+        CoinsWin = count.remaining();
         show(CoinsWinText, CoinsWin);
-        AllCoins += step;
         show(AllCoinsText, AllCoins);
-        if (++counter >= 1000)
+        if (count.outOfSteps())
             co_return;
     }
 }
@@ -285,9 +282,9 @@ void GameControl::VideoBonuseRewarded(bool b) {
     if (!button)
         return;
     world().destroy(button->object());
-    CoinsBonuse *= 4;
+    CoinsBonuse = CoinCount::mulSaturated(CoinsBonuse, 4);
     show(CoinsWinText, CoinsBonuse);
-    AllCoins += 150;
+    AllCoins = CoinCount::addSaturated(AllCoins, 150);
     Singleton* profile = Singleton::_instance.get();
     if (profile)
         profile->coins = AllCoins;
@@ -295,7 +292,7 @@ void GameControl::VideoBonuseRewarded(bool b) {
     if (profile)
         profile->save();
     stopAllRoutines();
-    setActive(GreatJobText, true);
+    setActiveIfAlive(GreatJobText, true);
 }
 
 void GameControl::ContiniueWithoutBonuseReward(std::string /*s*/) {

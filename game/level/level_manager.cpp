@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/common/object_helpers.h"
 #include "game/profile/singleton.h"
 
 namespace sl::game {
@@ -51,8 +52,7 @@ void LevelManager::onCreate() {
 void LevelManager::onEnable() {
     world().setTimeScale(1);
     startRoutine(FadeCover());
-    if (Object* menu = SkinMenu.get())
-        menu->setActive(false);
+    setActiveIfAlive(SkinMenu, false);
     startRoutine(EnableLevel());
 }
 
@@ -90,13 +90,10 @@ Routine LevelManager::FadeCover() {
 
 Routine LevelManager::EnableLevel() {
     co_await WaitSeconds{0.2f};
-    if (Object* level = Level.get())
-        level->setActive(true);
-    if (Object* controller = gameControl.get())
-        controller->setActive(true);
+    setActiveIfAlive(Level, true);
+    setActiveIfAlive(gameControl, true);
     co_await WaitSeconds{0.2f};
-    if (Object* player = Player.get())
-        player->setActive(true);
+    setActiveIfAlive(Player, true);
 }
 
 Routine LevelManager::SoftenCamera() {
@@ -116,22 +113,16 @@ void LevelManager::restartCameraSoftening() {
 }
 
 void LevelManager::OpenSkinMenu() {
-    if (Object* level = Level.get())
-        level->setActive(false);
-    if (Object* controller = gameControl.get())
-        controller->setActive(false);
-    if (Object* menu = SkinMenu.get())
-        menu->setActive(true);
+    setActiveIfAlive(Level, false);
+    setActiveIfAlive(gameControl, false);
+    setActiveIfAlive(SkinMenu, true);
     restartCameraSoftening();
 }
 
 void LevelManager::CloseSkinMenu() {
-    if (Object* level = Level.get())
-        level->setActive(true);
-    if (Object* controller = gameControl.get())
-        controller->setActive(true);
-    if (Object* menu = SkinMenu.get())
-        menu->setActive(false);
+    setActiveIfAlive(Level, true);
+    setActiveIfAlive(gameControl, true);
+    setActiveIfAlive(SkinMenu, false);
     restartCameraSoftening();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_services.h"
+#include "game/common/object_helpers.h"
 #include "game/level/level_scenes.h"
 #include "game/profile/preference_keys.h"
 #include "game/profile/singleton.h"
@@ -34,11 +35,10 @@ void levelManagment::onStart() {
     Singleton* profile = Singleton::_instance.get();
     logLine(std::to_string(profile ? profile->level : 0));
     if (isAccepted) {
-        if (Object* animation = Animation.get())
-            animation->setActive(true);
+        setActiveIfAlive(Animation, true);
         startSceneRoutine();
-    } else if (Object* terms = TermsOf.get()) {
-        terms->setActive(true);
+    } else {
+        setActiveIfAlive(TermsOf, true);
     }
 }
 
@@ -56,10 +56,8 @@ void levelManagment::AcceptTerms() {
     if (PlatformServices* platform = platformOf(world()))
         platform->preferences().setInt(PreferenceKeys::terms, 1);
     isAccepted = true;
-    if (Object* animation = Animation.get())
-        animation->setActive(true);
-    if (Object* terms = TermsOf.get())
-        terms->setActive(false);
+    setActiveIfAlive(Animation, true);
+    setActiveIfAlive(TermsOf, false);
     startSceneRoutine();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/event_controller.h"
+#include "game/common/object_helpers.h"
 #include "game/level/game_control.h"
 #include "game/level/level_scenes.h"
 #include "game/profile/singleton.h"
@@ -20,8 +21,7 @@ void MainMenu::describe(TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::onEnable() {
-    if (Text* text = LevelText.get())
-        text->text = "Level " + std::to_string(gameControl ? gameControl->LevelIndex : 0);
+    showText(LevelText, "Level " + std::to_string(gameControl ? gameControl->LevelIndex : 0));
     InitCoins();
     EventController::onchangeItems.join(*this, &MainMenu::InitCoins);
 }
@@ -31,9 +31,8 @@ void MainMenu::onDisable() {
 }
 
 void MainMenu::InitCoins() {
-    Singleton* profile = Singleton::_instance.get();
-    if (Text* text = CoinsText.get(); text && profile)
-        text->text = std::to_string(profile->coins);
+    if (Singleton* profile = Singleton::_instance.get())
+        showText(CoinsText, std::to_string(profile->coins));
 }
 
 void MainMenu::SatrtGame() {

@@ -8,9 +8,9 @@ namespace {
 
 TEST(OptionsTest, AcceptsEveryDocumentedOption) {
     std::string error;
-    auto o = parseOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--dt", "0.02", "--ads",
-                           "rewarded=none", "--culture", "fr-FR", "--script", "-", "--frames", "7",
-                           "--screenshot", "a.png"},
+    auto o = parseOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "42", "--dt", "0.02",
+                           "--ads", "rewarded=none", "--culture", "fr-FR", "--script", "-",
+                           "--frames", "7", "--screenshot", "a.png"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -26,9 +26,10 @@ TEST(OptionsTest, AcceptsEveryDocumentedOption) {
 
 TEST(OptionsTest, RefusesMistakesWithAMessageNamingTheOption) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--dt", "0"},        {"--dt", "-1"},      {"--dt", "abc"},      {"--dt", "nan"},
-        {"--frames", "-3"},   {"--frames", "2x"},  {"--seed", "-1"},     {"--seed", "99999999999"},
-        {"--data-dir", ""},   {"--script"},        {"--frobnicate"},
+        {"--dt", "0"},      {"--dt", "-1"},      {"--dt", "abc"},  {"--dt", "nan"},
+        {"--dt", "1e-30"},  {"--dt", "0.00009"}, {"--dt", "1.5"},  {"--dt", "inf"},
+        {"--frames", "-3"}, {"--frames", "2x"},  {"--seed", "-1"}, {"--seed", "99999999999"},
+        {"--data-dir", ""}, {"--script"},        {"--frobnicate"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -13,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+enum class Gait { Walk, Run };
+std::span<const std::string_view> enumNames(Gait) {
+    static constexpr std::string_view names[] = {"Walk", "Run"};
+    return names;
+}
+
 class Mover : public Component {
 public:
     float speed = 1;
@@ -24,6 +30,7 @@ public:
     Ref<Object> prefab;
     std::vector<int> counts;
     Color tint;
+    Gait gait = Gait::Walk;
     int createdSeen = 0;
 
     static void describe(TypeBuilder<Mover>& t) {
@@ -35,7 +42,8 @@ public:
             .field("buddy", &Mover::buddy)
             .field("prefab", &Mover::prefab)
             .field("counts", &Mover::counts)
-            .field("tint", &Mover::tint);
+            .field("tint", &Mover::tint)
+            .field("gait", &Mover::gait);
     }
 
 protected:
@@ -186,6 +194,73 @@ TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
     }
 }
 
+/// `levels` objects, each the only child of the one before; `inner` is the
+/// innermost entry.
+std::string nestedEntries(int levels, const std::string& inner) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return open + inner + close;
+}
+
+TEST_F(ContentTest, NumbersOutOfRangeAndOutsizedFilesAreRefused) {
+    // Templates each made of two copies of the one before: 2^20 objects.
+    write("templates/t0.json", R"({"name": "T"})");
+    for (int k = 1; k <= 20; ++k) {
+        write("templates/t" + std::to_string(k) + ".json",
+              R"({"name": "T", "children": [{"template": "templates/t)" + std::to_string(k - 1) +
+                  R"(.json"}, {"template": "templates/t)" + std::to_string(k - 1) + R"(.json"}]})");
+    }
+    write("templates/tall.json", nestedEntries(60, R"({"name": "Leaf"})"));
+    const auto mover = [](const std::string& fields) {
+        return R"({"objects": [{"name": "A", "components": [{"type": "Mover", )" + fields + "}]}]}";
+    };
+    struct Case {
+        const char* label;
+        std::string scene;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a number that overflows a double", mover(R"("speed": 1e400)"),
+         "scene.json: /: invalid JSON: [json.exception.out_of_range.406]"},
+        {"a negative one", R"({"objects": [{"name": "A", "position": [-1e999, 0, 0]}]})",
+         "scene.json: /: invalid JSON: [json.exception.out_of_range.406]"},
+        {"a double beyond the float range", mover(R"("speed": 1e39)"),
+         "scene.json: /objects/0/components/0/speed: number out of range"},
+        {"a vector beyond the float range",
+         R"({"objects": [{"name": "A", "position": [0, -3.5e38, 0]}]})",
+         "scene.json: /objects/0/position/1: number out of range"},
+        {"an enum number past its names", mover(R"("gait": 2)"),
+         "scene.json: /objects/0/components/0/gait: unknown value 2"},
+        {"a negative enum number", mover(R"("gait": -1)"),
+         "scene.json: /objects/0/components/0/gait: unknown value -1"},
+        {"JSON nested too deep", R"({"objects": [)" + nestedEntries(70, R"({"name": "L"})") + "]}",
+         "scene.json: /: invalid JSON: nested deeper than 128 levels"},
+        {"objects nested too deep through a template",
+         R"({"objects": [)" + nestedEntries(45, R"({"template": "templates/tall.json"})") + "]}",
+         ": objects nested deeper than 100 levels"},
+        {"templates that double at every level",
+         R"({"objects": [{"template": "templates/t20.json"}]})",
+         ": more than 100000 objects in one load"},
+    };
+    LogCapture quiet;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error = load(c.scene);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_TRUE(world.roots().empty());
+    }
+    // Within the limits the same shapes load.
+    EXPECT_EQ(load(mover(R"("speed": 3e38, "gait": 1)")), "");
+    EXPECT_EQ(world.find("A")->getComponent<Mover>()->gait, Gait::Run);
+    EXPECT_EQ(load(R"({"objects": [)" +
+                   nestedEntries(30, R"({"template": "templates/tall.json"})") + "]}"),
+              "");
+    EXPECT_EQ(load(R"({"objects": [{"template": "templates/t13.json"}]})"), "");
+}
+
 TEST_F(ContentTest, RefusedFileRunsNoCallbacks) {
     LogCapture quiet;
     std::string error = load(R"({"objects": [
@@ -214,6 +289,26 @@ TEST_F(ContentTest, BadProjectFileIsRefused) {
     write("project.json", R"({"scenes": ["a.json"], "layers": {"X": 40}})");
     EXPECT_FALSE(Project::load(root, error));
     EXPECT_NE(error.find("/layers/X"), std::string::npos) << error;
+    write("project.json", R"({"scenes": ["a.json"], "layers": {"X": 4294967296}})");
+    EXPECT_FALSE(Project::load(root, error));
+    EXPECT_NE(error.find("/layers/X"), std::string::npos) << error;
+    // Scene files are named like templates: plain paths inside the assets folder.
+    for (const char* name :
+         {"/etc/passwd", "../../outside.json", "scenes/../../x.json", "", "a//b"}) {
+        SCOPED_TRACE(name);
+        write("project.json", R"({"scenes": ["scene.json", ")" + std::string(name) + R"("]})");
+        EXPECT_FALSE(Project::load(root, error));
+        EXPECT_NE(
+            error.find("project.json: /scenes/1: scene files must be paths inside the assets"),
+            std::string::npos)
+            << error;
+    }
+    write("project.json", R"({"scenes": [)" + std::string(200, '[') + std::string(200, ']') + "]}");
+    EXPECT_FALSE(Project::load(root, error));
+    EXPECT_NE(error.find("project.json: /: invalid JSON: nested deeper"), std::string::npos)
+        << error;
+    EXPECT_FALSE(Project::load(root / "project.json", error));
+    EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
 }
 
 }  // namespace

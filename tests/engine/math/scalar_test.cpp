@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace sl::test {
 namespace {
@@ -17,6 +18,27 @@ TEST(RoundToInt, HalvesGoToTheEvenNeighbour) {
         {22.5f, 22}, {23.5f, 24}, {-0.5f, 0},  {2.4999f, 2}, {0.5f, 0},
         {1.5f, 2},   {2.5f, 2},   {-1.5f, -2}, {-2.5f, -2},  {2.5001f, 3},
         {-2.6f, -3}, {0.0f, 0},   {7.49f, 7},  {-7.51f, -8}, {1e6f + 0.5f, 1000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(roundToInt(c.in), c.out) << "roundToInt(" << c.in << ")";
+}
+
+TEST(RoundToInt, NanAndValuesBeyondTheIntRangeSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        float in;
+        int out;
+    };
+    const Case cases[] = {
+        {std::nanf(""), 0},
+        {2147483648.0f, kMax},
+        {-2147483648.0f, kMin},
+        {3e9f, kMax},
+        {-3e9f, kMin},
+        {INFINITY, kMax},
+        {-INFINITY, kMin},
+        {2147483520.0f, 2147483520},
+        {-2147483520.0f, -2147483520},
     };
     for (const Case& c : cases)
         EXPECT_EQ(roundToInt(c.in), c.out) << "roundToInt(" << c.in << ")";

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <map>
 
-#include "tests/engine/platform/data_folder_test_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sl {
 namespace {
 
-using test::TestDir;
+using test::TempFolder;
 
 std::string readText(const std::string& path) {
     std::vector<std::uint8_t> bytes;
@@ -60,7 +60,7 @@ TEST(DataFolderTest, PathsJoinWithOneSlash) {
 }
 
 TEST(DataFolderTest, EnsureExistsCreatesMissingParents) {
-    TestDir dir;
+    TempFolder dir;
     const DataFolder folder(dir.file("x/y/sightline"));
     EXPECT_FALSE(std::filesystem::exists(folder.path()));
     ASSERT_TRUE(folder.ensureExists().ok());
@@ -70,7 +70,7 @@ TEST(DataFolderTest, EnsureExistsCreatesMissingParents) {
 }
 
 TEST(DataFolderTest, EnsureExistsReportsWhatIsInTheWay) {
-    TestDir dir;
+    TempFolder dir;
     std::ofstream(dir.file("file")) << "x";
 
     const FileStatus onFile = DataFolder(dir.file("file")).ensureExists();
@@ -85,7 +85,7 @@ TEST(DataFolderTest, EnsureExistsReportsWhatIsInTheWay) {
 }
 
 TEST(DataFolderTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
-    TestDir dir;
+    TempFolder dir;
     const std::string path = dir.file("playerV.data");
     EXPECT_FALSE(fileExists(path));
     ASSERT_TRUE(writeFileAtomically(path, std::string_view("first")).ok());
@@ -104,7 +104,7 @@ TEST(DataFolderTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFile) {
 }
 
 TEST(DataFolderTest, FailedWritesLeaveTheOldFileAndNoLitter) {
-    TestDir dir;
+    TempFolder dir;
     // The target is a folder: the rename fails after the temporary file was written.
     std::filesystem::create_directory(dir.file("taken"));
     const FileStatus onFolder = writeFileAtomically(dir.file("taken"), std::string_view("x"));
@@ -119,7 +119,7 @@ TEST(DataFolderTest, FailedWritesLeaveTheOldFileAndNoLitter) {
 }
 
 TEST(DataFolderTest, ReadingReportsMissingFilesAndFolders) {
-    TestDir dir;
+    TempFolder dir;
     std::vector<std::uint8_t> bytes{1, 2, 3};
     const FileStatus missing = readFile(dir.file("none"), bytes);
     EXPECT_FALSE(missing.ok());
@@ -132,7 +132,7 @@ TEST(DataFolderTest, ReadingReportsMissingFilesAndFolders) {
 }
 
 TEST(DataFolderTest, ReadsLargeFilesWhole) {
-    TestDir dir;
+    TempFolder dir;
     std::vector<std::uint8_t> big(100'000);
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 31 + 7);

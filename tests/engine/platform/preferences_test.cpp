@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "tests/engine/platform/data_folder_test_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sl {
 namespace {
 
-using test::TestDir;
+using test::TempFolder;
 
 std::string numbered(std::string prefix, size_t n) {
     return prefix.append(std::to_string(n));
@@ -43,7 +43,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    TestDir dir;
+    TempFolder dir;
     LogCapture log;
 };
 
@@ -141,6 +141,8 @@ TEST_F(PreferencesTest, NonFiniteFloatsAreRefused) {
 }
 
 TEST_F(PreferencesTest, DamagedFilesAreKeptAsideAndReadAsEmpty) {
+    // Deep enough to overflow the stack of a recursive dump.
+    const std::string deep = "{\"k\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
     const std::string damaged[] = {"{\"terms\": 1",
                                    "",
                                    "not json",
@@ -148,7 +150,9 @@ TEST_F(PreferencesTest, DamagedFilesAreKeptAsideAndReadAsEmpty) {
                                    "\"terms\"",
                                    "null",
                                    "{\"a\": 1} trailing",
-                                   std::string("{\"k\": \"\xff\"}")};
+                                   std::string("{\"k\": \"\xff\"}"),
+                                   deep,
+                                   "{\"terms\": 1e400}"};
     for (size_t i = 0; i < std::size(damaged); ++i) {
         SCOPED_TRACE(testing::Message() << "content: " << damaged[i]);
         writeRaw(prefsPath(), damaged[i]);

@@ -12,12 +12,12 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "tests/engine/platform/data_folder_test_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sl {
 namespace {
 
-using test::TestDir;
+using test::TempFolder;
 
 // A launcher that records its arguments (count, then each in <>) and what it
 // read from standard input; with a file "noisy" beside it, it also writes a line
@@ -45,7 +45,7 @@ public:
     }
     void clear() const { std::filesystem::remove(file("args.txt")); }
 
-    TestDir dir;
+    TempFolder dir;
 };
 
 TEST(UrlOpenerTest, AnAddressArrivesAsOneArgumentAndIsNeverRun) {
@@ -112,7 +112,7 @@ TEST(UrlOpenerTest, OnlyWebAddressesAreOpened) {
 }
 
 TEST(UrlOpenerTest, AMissingLauncherIsReportedAsNotStarted) {
-    TestDir dir;
+    TempFolder dir;
     LogCapture log;
     UrlOpener opener(dir.file("no-such-launcher"));
     EXPECT_FALSE(opener.open("https://example.com/"));

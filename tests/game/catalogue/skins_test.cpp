@@ -96,8 +96,8 @@ TEST_F(SkinsTest, TypeNamesAreTheShopsTabKeys) {
         {SkinType::glasse, "glasse"}, {SkinType::wap, "wap"},     {SkinType::special, "special"},
     };
     for (auto [type, name] : cases)
-        EXPECT_EQ(skinTypeName(type), name);
-    EXPECT_EQ(skinTypeName(static_cast<SkinType>(9)), "");
+        EXPECT_EQ(enumName(type), name);
+    EXPECT_EQ(enumName(static_cast<SkinType>(9)), "");
 }
 
 TEST_F(SkinsTest, BadCataloguesAreRefusedWithFileAndPlace) {
@@ -114,8 +114,7 @@ TEST_F(SkinsTest, BadCataloguesAreRefusedWithFileAndPlace) {
          "/allSkins/1/state: unknown value 'owned'"},
         {R"({"allSkins": [)" + knife + R"(, {"colour": 1}]})", "/allSkins/1"},
         {R"({"allSkins": [)" + knife + R"(, {"price": "12"}]})", "/allSkins/1/price"},
-        {R"({"allSkins": [)" + knife + R"(, {"type": 8}]})",
-         "/allSkins/1/type: unknown item type 8"},
+        {R"({"allSkins": [)" + knife + R"(, {"type": 8}]})", "/allSkins/1/type: unknown value 8"},
         {R"({"allSkins": [)" + knife + R"(, {"name": "Hat/Body", "type": "special"}]})",
          "/allSkins/1/name: a special package"},
         {R"({"allSkins": [{"name": "Knife1", "type": "hat"}]})", "no weapon named \"Knife1\""},
@@ -140,6 +139,9 @@ TEST_F(SkinsTest, LoaderRefusesMissingFilesBadNamesAndNonJson) {
     const std::string root = testing::TempDir() + "sl_game_core_catalogue";
     std::filesystem::create_directories(root);
     std::ofstream(root + "/broken.json") << "{\"allSkins\": [";
+    std::ofstream(root + "/deep.json")
+        << "{\"allSkins\": " << std::string(50000, '[') << std::string(50000, ']') << "}";
+    std::ofstream(root + "/huge.json") << R"({"allSkins": [{"name": "Knife1", "price": 1e400}]})";
     world.assets().setRoot(root);
     struct Case {
         const char* name;
@@ -150,6 +152,8 @@ TEST_F(SkinsTest, LoaderRefusesMissingFilesBadNamesAndNonJson) {
         {"../catalogue", "bad catalogue name"},
         {"/etc/catalogue", "bad catalogue name"},
         {"broken", "broken.json: not a JSON document"},
+        {"deep", "deep.json: not a JSON document (nested deeper than 128 levels)"},
+        {"huge", "huge.json: not a JSON document ([json.exception.out_of_range.406]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // coin count and next level, the loss and retry, and the x3 bonus.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/camera/camera_brain.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -159,6 +161,29 @@ TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
     // Level 14 plays the third record of the last chapter (levels 7 to 11).
     EXPECT_EQ(level().LevelIndex, 14);
     EXPECT_EQ(manager().Level.get(), &find("Levels/Level9"));
+}
+
+TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    start("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
+    toLevelScene();
+    profile().level = kMax;
+    profile().coins = kMax - 20;
+    profile().save();
+    start("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
+    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    play();
+    EXPECT_EQ(level().LevelIndex, kMax);
+    downAll();
+    ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == kMax; }, 8));
+    EXPECT_EQ(profile().level, kMax);
+    ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
+    ASSERT_TRUE(until([&] { return GameControl::IsRewardedAfterWin; }, 2));
+    const auto saved = SaveLoad::read(SaveLoad::filePath(*world)).data;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->level, kMax);
+    EXPECT_EQ(saved->coins, kMax);
+    EXPECT_EQ(control()->AllCoins, kMax);
 }
 
 TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {

@@ -23,33 +23,13 @@
 #include "game/profile/save_reader.h"
 #include "game/profile/singleton.h"
 #include "tests/game/support/statics_reset.h"
+#include "tests/support/temp_folder.h"
 
 namespace sl::game::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// A fresh folder removed with its content at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = testing::TempDir() + "sl_game_core_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using sl::test::TempFolder;
 
 inline Bytes readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,5 @@
 // A fresh folder under the test temp folder, removed with everything in it at the
-// end of the test; platform tests never touch the real home folder.
+// end of the test: tests never touch the real home or data folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,20 +12,20 @@
 
 namespace sl::test {
 
-class TestDir {
+class TempFolder {
 public:
-    TestDir() {
-        std::string pattern = testing::TempDir() + "sl_platform_XXXXXX";
+    TempFolder() {
+        std::string pattern = testing::TempDir() + "sl_test_XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "mkdtemp failed for " << pattern;
         path_ = pattern;
     }
-    ~TestDir() {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    TestDir(const TestDir&) = delete;
-    TestDir& operator=(const TestDir&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }

@@ -1,0 +1,100 @@
+// Bounded JSON reading.
+#include "engine/core/json_text.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace sl {
+
+int jsonNestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > deepest)
+                    deepest = depth;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0)
+                    --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return deepest;
+}
+
+bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reason, int maxDepth) {
+    if (jsonNestingDepth(text) > maxDepth) {
+        reason = "nested deeper than " + std::to_string(maxDepth) + " levels";
+        return false;
+    }
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse errors: a number that overflows a double ("1e400") is
+        // an out_of_range error.
+        reason = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& reason,
+                  std::uintmax_t maxBytes) {
+    // Only plain files: opening a pipe or device could block for good.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        reason = "cannot be read: not a plain file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        reason = "cannot be read";
+        return false;
+    }
+    // Read at most one byte past the cap, so a huge file (or an endless device)
+    // costs no more than the cap.
+    std::string text;
+    char buffer[1 << 16];
+    while (in && text.size() <= maxBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > maxBytes) {
+        reason = maxBytes % (1 << 20) == 0
+                     ? "larger than " + std::to_string(maxBytes >> 20) + " MiB"
+                     : "larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    if (in.bad()) {
+        reason = "cannot be read";
+        return false;
+    }
+    if (!parseJsonText(text, out, reason)) {
+        reason = "invalid JSON: " + reason;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sl

@@ -1,0 +1,38 @@
+// Reading JSON the program did not write itself: content, the project file,
+// preferences. Such text is outside input, so it is bounded before it is
+// trusted: nlohmann's dump, copy and comparison recurse once per nesting level,
+// and a number may overflow a double.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace sl {
+
+/// Arrays and objects nest at most this deep in any JSON file the program reads
+/// (the shipped content needs under 20).
+inline constexpr int kMaxJsonDepth = 128;
+/// The largest JSON file read as content (the shipped scenes are under 1 MiB).
+inline constexpr std::uintmax_t kMaxJsonFileBytes = std::uintmax_t{64} << 20;
+
+/// The deepest nesting of arrays and objects in `text`, counted without
+/// recursion; brackets inside strings do not count. Text that is not JSON gets
+/// some count, and the parser refuses it anyway.
+int jsonNestingDepth(std::string_view text);
+
+/// Parses `text` into `out`. False with a reason when it is not JSON, nests
+/// deeper than `maxDepth`, or holds a number that does not fit a double.
+[[nodiscard]] bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reason,
+                                 int maxDepth = kMaxJsonDepth);
+
+/// Reads and parses a whole file as parseJsonText does, refusing files above
+/// `maxBytes` and anything but plain files. The reason ("cannot be read",
+/// "larger than ...", "invalid JSON: ...") does not name the file: callers add it.
+[[nodiscard]] bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out,
+                                std::string& reason, std::uintmax_t maxBytes = kMaxJsonFileBytes);
+
+}  // namespace sl
