@@ -1,6 +1,6 @@
 # The level scene: every level record with its map and stand-in enemies, the
-# level manager, the game controller with its screens, the player stand-in and
-# the camera. Every build index from 2 on loads this same file.
+# level manager, the game controller with its screens, the player with his
+# action buttons and the camera. Every build index from 2 on loads this same file.
 import sys
 from ui import *
 
@@ -123,6 +123,7 @@ def hud():
                 obj("Knob", [rect(size=(80, 80)), image("#ffffffb3", raycast=False, sprite="circle")]),
             ]),
         ]),
+        player_actions(),
     ], active=False)
 
 
@@ -423,6 +424,31 @@ def with_rewards_and_settings(gc):
     return gc
 
 
+# --- The player and his action buttons ---
+
+ACTIONS = GC + "/Hud/Actions"
+
+
+def player_actions():
+    """The kill button under the top bar on the right, clear of the end panels' buttons
+    and the stand-in enemies' strip, and the teleport button shown on a pad."""
+    return obj("Actions", [stretch(), {"type": "MovementController", "KillButton": ACTIONS + "/Kill",
+                                       "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
+        button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
+               rect((1, 1), (-75, -160), (120, 120)), color="#c0392bff", children=[
+                   obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
+        button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
+               rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),
+    ])
+
+
+def player():
+    """The player, walked by the interface's joystick; pivot at the feet."""
+    return {"template": "templates/player.json", "name": "Player", "active": False,
+            "position": [0, 0, -4], "rotation": [0, 90, 0],
+            "overrides": {":PlayerMovement": {"js": GC + "/Hud/Joystick"}}}
+
+
 scene = {"objects": [
     obj("Main Camera", [{"type": "Camera", "fieldOfView": 55},
                         {"type": "CameraBrain", "defaultBlendTime": 2}],
@@ -436,9 +462,7 @@ scene = {"objects": [
                           "repeatLast": 5,
                           "Levels": [record(n, e, b) for n, e, b, _ in LEVELS]}]),
     first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
-    # A stand-in for the player until the player subsystem exists; pivot at the feet.
-    {"template": "templates/player.json", "name": "Player", "active": False,
-     "position": [0, 0, -4], "rotation": [0, 90, 0]},
+    player(),
     # The in-level skin menu comes with the shop.
     obj("SkinMenu", [], active=False),
     with_rewards_and_settings(game_control()),
