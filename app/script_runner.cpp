@@ -92,6 +92,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
         {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
         {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
+        {"clock", 1, 1, "clock +DURATION", &ScriptRunner::clock},
         {"quit", 0, 0, "quit", &ScriptRunner::quit},
     };
     for (const Command& c : commands) {
@@ -320,6 +321,12 @@ ScriptRunner::Reply ScriptRunner::ads(Args args) {
     if (!rt_.hooks().ads)
         return {"not available yet"};
     return {rt_.hooks().ads(args[0])};
+}
+
+ScriptRunner::Reply ScriptRunner::clock(Args args) {
+    if (!rt_.hooks().clock)
+        return {"not available yet"};
+    return {rt_.hooks().clock(args[0])};
 }
 
 ScriptRunner::Reply ScriptRunner::screenshot(Args args) {

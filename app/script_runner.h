@@ -56,6 +56,7 @@ private:
     Reply bot(Args args);
     Reply ads(Args args);
     Reply screenshot(Args args);
+    Reply clock(Args args);
     Reply quit(Args args);
 
     /// Frames needed for `seconds` of unscaled time, or an error past the bound.

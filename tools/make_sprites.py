@@ -344,6 +344,28 @@ def make_death(frame):
     return make
 
 
+def speaker(p):
+    p.paint(union(rounded_rect(18, 48, 46, 80, 4), polygon([(40, 50), (72, 22), (72, 106), (40, 78)])),
+            WHITE)
+
+
+def make_sound_on():
+    # The pause menu's sound switch, on: a speaker with its waves.
+    p = Picture(128, 128)
+    speaker(p)
+    p.paint(union(arc(72, 64, 20, 5, -50, 50), arc(72, 64, 38, 5, -50, 50)), WHITE)
+    return p, None
+
+
+def make_sound_off():
+    # Off: the speaker crossed out.
+    p = Picture(128, 128)
+    speaker(p)
+    p.paint(union(polygon([(84, 44), (90, 38), (118, 84), (112, 90)]),
+                  polygon([(112, 38), (118, 44), (90, 90), (84, 84)])), WHITE)
+    return p, None
+
+
 PICTURES = {
     "button": make_button,
     "panel": make_panel,
@@ -368,6 +390,8 @@ PICTURES = {
     "death1": make_death(1),
     "death2": make_death(2),
     "death3": make_death(3),
+    "sound_on": make_sound_on,
+    "sound_off": make_sound_off,
 }
 
 
