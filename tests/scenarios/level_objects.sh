@@ -13,18 +13,25 @@ done
 perl -0pe 's/"scenes"\s*:\s*\[[^\]]*\]/"scenes": ["scenes\/objects_test.json"]/s' \
     assets/project.json >"$ASSETS/project.json"
 
-# field LINE PATH: a value out of the JSON object on line LINE of the last
-# output, PATH as Python subscripts ("['player']['position'][2]"); for a
-# component, "component TYPE" picks it from a `get` object.
-field() {
-    echo "$OUT" | sed -n "${1}p" | python3 -c "
+# Values out of the last output, read at once into V (one Python run a
+# script): each query is "LINE PATH", PATH as Python subscripts of the JSON
+# object on that line ("['player']['position'][2]"); "LINE Type PATH" reads
+# the fields of a `get` object's component of that type.
+read_fields() {
+    mapfile -t V < <(python3 - "$@" 3<<<"$OUT" <<'PY'
 import json, sys
-o = json.load(sys.stdin)
-def component(t): return next(c for c in o['components'] if c['type'] == t)
-print(eval('o' + sys.argv[1]) if not sys.argv[1].startswith('component') else
-      eval('component(\"' + sys.argv[1].split()[1] + '\")' + sys.argv[1].split(' ', 2)[2]))" "$2"
+lines = open(3).read().split("\n")
+for query in sys.argv[1:]:
+    line, rest = query.split(" ", 1)
+    o = json.loads(lines[int(line) - 1])
+    if not rest.startswith("["):
+        kind, rest = rest.split(" ", 1)
+        o = next(c for c in o["components"] if c["type"] == kind)
+    print(eval("o" + rest))
+PY
+)
 }
-near() { python3 -c "import sys; sys.exit(abs(float('$1') - float('$2')) > float('$3'))"; }
+near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) ^ 2 <= d ^ 2) }'; }
 START='frames 1
 seconds 1
 tap MainMenu.SatrtGame
@@ -60,26 +67,26 @@ seconds 0.3
 get Player
 quit
 " --assets "$ASSETS"
+read_fields "6 ['player']['position'][2]" "7 ['activeSelf']" "9 ['player']['position'][2]" \
+    "14 ['player']['position'][2]" "15 ['activeSelf']" "16 DoorController ['fields']['HasAcard']" \
+    "19 ['player']['active']" "24 ['player']['position'][0]" "24 ['player']['position'][2]" \
+    "27 PlayerMovement ['enabled']" "27 ['position'][0]" "27 ['position'][2]" \
+    "29 PlayerMovement ['enabled']" "29 ['position'][0]" "29 ['position'][2]" \
+    "31 PlayerMovement ['enabled']" "31 PlayerMovement ['fields']['playerSpeed']"
 check "the run succeeds" test "$STATUS" -eq 0
-check "the locked door stops the player" near "$(field 6 "['player']['position'][2]")" -4.6 0.1
-check "and shows the card message" test "$(field 7 "['activeSelf']")" = True
-check "he stays stopped" near "$(field 9 "['player']['position'][2]")" -4.6 0.1
-check "the carrier's kill opens the door: he walks through to the pad" \
-    near "$(field 14 "['player']['position'][2]")" 1.9 0.1
-check "the message is gone" test "$(field 15 "['activeSelf']")" = False
-check "the door is unlocked" test "$(field 16 "component DoorController ['fields']['HasAcard']")" = True
-check "the teleport button hides the player" test "$(field 19 "['player']['active']")" = False
-check "the confirmed pad's exit takes him" \
-    test "$(field 24 "['player']['position'][0]"),$(field 24 "['player']['position'][2]")" = "5.0,7.400000095367432"
-check "the spinner takes his control" test "$(field 27 "component PlayerMovement ['enabled']")" = False
-check "and knocks him about" python3 -c "
-import sys, math
-a = [$(field 27 "['position'][0]"), $(field 27 "['position'][2]")]
-b = [$(field 29 "['position'][0]"), $(field 29 "['position'][2]")]
-sys.exit(math.dist(a, b) < 3)"
-check "for two seconds" test "$(field 29 "component PlayerMovement ['enabled']")" = False
-check "then gives it back at speed 8" \
-    test "$(field 31 "component PlayerMovement ['enabled']"),$(field 31 "component PlayerMovement ['fields']['playerSpeed']")" = "True,8.0"
+check "the locked door stops the player" near "${V[0]}" -4.6 0.1
+check "and shows the card message" test "${V[1]}" = True
+check "he stays stopped" near "${V[2]}" -4.6 0.1
+check "the carrier's kill opens the door: he walks through to the pad" near "${V[3]}" 1.9 0.1
+check "the message is gone" test "${V[4]}" = False
+check "the door is unlocked" test "${V[5]}" = True
+check "the teleport button hides the player" test "${V[6]}" = False
+check "the confirmed pad's exit takes him" test "${V[7]},${V[8]}" = "5.0,7.400000095367432"
+check "the spinner takes his control" test "${V[9]}" = False
+check "and knocks him about" awk -v x="${V[13]}" -v y="${V[10]}" -v z="${V[14]}" -v w="${V[11]}" \
+    'BEGIN { exit !((x - y) ^ 2 + (z - w) ^ 2 > 9) }'
+check "for two seconds" test "${V[12]}" = False
+check "then gives it back at speed 8" test "${V[15]},${V[16]}" = "True,8.0"
 
 LOSS='until loss max 3
 state
@@ -100,15 +107,15 @@ for hazard in "laser:-1:15" "spikes:1:16"; do
     IFS=: read -r name x effect <<<"$hazard"
     run_script "${START}stick $x 0
 ${LOSS}" --assets "$ASSETS"
-    check "the $name shows its own death effect" test "$(field "$effect" "['activeSelf']")" = True
+    read_fields "$effect ['activeSelf']" "6 ['timeScale']" "11 ['timeScale']" \
+        "7 LooseController ['fields']['canRotate']" "12 LooseController ['fields']['canRotate']" \
+        "8 ['position'][0]" "13 ['position'][0]" "9 Image ['fields']['sprite']" "14 Image ['fields']['sprite']"
     check "walking into the armed $name ends in a loss" test "$(echo "$OUT" | sed -n 5p)" = ok
-    check "the $name loss freezes the game" test "$(field 6 "['timeScale']"),$(field 11 "['timeScale']")" = "0.0,0.0"
-    check "the $name loss panel's model starts tumbling" \
-        test "$(field 7 "component LooseController ['fields']['canRotate']"),$(field 12 "component LooseController ['fields']['canRotate']")" = "False,True"
-    check "the $name loss panel's backdrop drifts" \
-        python3 -c "import sys; sys.exit(not float('$(field 13 "['position'][0]")') > float('$(field 8 "['position'][0]")') + 0.3)"
-    check "the $name loss panel's pictures change" \
-        test "$(field 9 "component Image ['fields']['sprite']")" != "$(field 14 "component Image ['fields']['sprite']")"
+    check "the $name shows its own death effect" test "${V[0]}" = True
+    check "the $name loss freezes the game" test "${V[1]},${V[2]}" = "0.0,0.0"
+    check "the $name loss panel's model starts tumbling" test "${V[3]},${V[4]}" = "False,True"
+    check "the $name loss panel's backdrop drifts" awk -v a="${V[5]}" -v b="${V[6]}" 'BEGIN { exit !(b > a + 0.3) }'
+    check "the $name loss panel's pictures change" test "${V[7]}" != "${V[8]}"
 done
 
 finish
