@@ -228,6 +228,21 @@ TEST_F(TeleportSequence, APadOffersOnlyTheButtonsItHasLinksFor) {
     EXPECT_TRUE(b.camera->activeSelf());
 }
 
+TEST_F(TeleportSequence, APadWithoutAnExitLetsThePlayerOutOnItself) {
+    Pad a = pad("A", {}), b = pad("B", {20, 0, 0});
+    link(a, b);
+    b.pad->TeleportPos = nullptr;
+    frames(2);
+    stepOnAndTap(a);
+    a.pad->NextTeleport();
+    Heard<EventController::LeftTeleport, Transform*, Transform*> out(EventController::leftTeleport);
+    b.pad->PlayerLeft();
+    ASSERT_EQ(out.count(), 1u);
+    EXPECT_EQ(std::get<1>(out.calls[0]), &b.pad->transform());
+    EXPECT_TRUE(me->activeSelf());
+    EXPECT_LT((me->transform().position() - b.pad->transform().position()).length(), 1e-4f);
+}
+
 TEST_F(TeleportFixture, AGroupTintsEachPadsRing) {
     Object& group = object("Group");
     group.setActive(false);
