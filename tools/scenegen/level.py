@@ -93,7 +93,9 @@ def stand_in_enemies(path, n, bonus):
             controls.append(path + "/StandIn/Strip/Spotted")
         children.append({"template": "templates/ennemie.json", "name": "Ennemie%d" % (i + 1),
                          "position": [x, 0, z], "rotation": [0, 180, 0],
-                         "overrides": {":EnnemiePatrol": {"enabled": False}},
+                         # Inert: neither walking and watching nor found by the player.
+                         "overrides": {":EnnemiePatrol": {"enabled": False},
+                                       ":CapsuleCollider": {"enabled": False}},
                          "components": [{"type": "PlaceholderEnnemie", "controls": controls}]})
     children.append(stand_in_controls(path, n))
     return children

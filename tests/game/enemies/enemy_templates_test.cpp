@@ -1,7 +1,7 @@
 // The shipped enemy family as a level uses it: the enemy, corpse, coin and
 // wall templates loaded through the content loader into a world with every
 // engine system, a camera over the scene (so that the cone's visibility lets
-// it search), a player with a collider, a route and a corpse pool.
+// it search), a body for the player and a corpse pool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,9 +59,13 @@ protected:
         }
         Object& e = spawn("templates/ennemie.json", {0, 0, 0});
         enemy = e.getComponent<EnnemiePatrol>();
-        Object& p = spawn("templates/player.json", playerAt);
-        p.addComponent<SphereCollider>().radius = 0.4f;
-        thePlayer = &p.transform();
+        // Only what the enemies know of the player: his tag, layer and body.
+        auto p = world->createDetached("Player");
+        p->setTag("PLayer");
+        p->setLayer(kPlayerLayer);
+        p->transform().setPosition(playerAt);
+        p->addComponent<SphereCollider>().radius = 0.4f;
+        thePlayer = &world->attachRoot(std::move(p)).transform();
         world->advance(kDt);
         EventController::setPlayer.raise(thePlayer);
     }
