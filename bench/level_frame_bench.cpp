@@ -1,6 +1,6 @@
 // BM_LevelFrame/<enemies>: one headless frame of a 40 x 40 level of walls with
 // that many enemies walking their beats, their cones drawn and searching, the
-// player walking a circle among them and a camera that sees it all; the
+// player's body walking a circle among them and a camera that sees it all; the
 // engine's drawing is headless (culling only), so what is measured is the
 // game's frame.
 #include <benchmark/benchmark.h>
@@ -54,8 +54,7 @@ struct LevelWorld {
         game::installGameModules(*world);
         Object* wall = loader->loadTemplate(*world, "templates/wall.json", error);
         Object* enemy = loader->loadTemplate(*world, "templates/ennemie.json", error);
-        Object* hero = loader->loadTemplate(*world, "templates/player.json", error);
-        if (!wall || !enemy || !hero)
+        if (!wall || !enemy)
             return;
         // Walls as in the ray benchmarks' level, thinned to a playable 60.
         testlevel::Rng rng(42);
@@ -81,7 +80,11 @@ struct LevelWorld {
             }
             routes.push_back(route);
         }
-        Object& p = world->instantiate(*hero, Vec3{0, 0, 0}, Quat::identity());
+        // The player as the enemies know him (his tag, layer and body), moved
+        // by the benchmark: his own behaviour is not what is measured here.
+        Object& p = world->createObject("Player");
+        p.setTag("PLayer");
+        p.setLayer(8);
         p.addComponent<SphereCollider>().radius = 0.4f;
         player = &p.transform();
         Object& cam = world->createObject("Main Camera");
