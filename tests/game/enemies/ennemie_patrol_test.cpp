@@ -249,6 +249,17 @@ TEST_F(EnnemiePatrolTest, SwitchedOffBeforeTheStartReportsNothingAndKeepsItsRout
     EXPECT_TRUE(r->isAlive);
 }
 
+TEST_F(EnnemiePatrolTest, GoingWithItsSceneIsNoDeath) {
+    EnemyParts e = enemy({0, 0, 0});
+    auto r = route(0, {{0, 0, 0}, {0, 0, 4}});
+    EventController::sendPath.raise(r.get());
+    startGame();
+    world.destroy(*e.root);
+    frames(1);
+    EXPECT_TRUE(bus.downs.empty());
+    EXPECT_TRUE(r->isAlive);
+}
+
 TEST_F(EnnemiePatrolTest, MarkerFollowsThePlayersTarget) {
     EnemyParts e = seeingEnemy();
     Object& bodyObject = world.createObject("Body");
