@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/tween/tween_system.h"
+#include "game/enemies/field_material_controller.h"
 #include "tests/game/enemies/enemy_world.h"
 
 namespace sl::game::test {
@@ -160,6 +162,44 @@ TEST_F(FieldOfViewTest, DrawingFollowsTheGameStartAndStopsWhenDisabled) {
     e.view->setEnabled(false);
     frames(3);
     EXPECT_EQ(e.view->viewMesh()->version(), version) << "a disabled cone keeps its last shape";
+}
+
+TEST_F(FieldOfViewTest, ConeFlashesRedAndGreenEveryFourTenthsWhileItSeesSomething) {
+    world.addSystem<TweenSystem>(world);
+    EnemyParts e = enemy({0, 0, 0});
+    e.field->setActive(true);
+    auto& flash = e.field->addComponent<FieldMaterialController>();
+    auto* cone = e.field->getComponent<MeshRenderer>();
+    cone->setSharedMaterial(std::make_shared<Material>("cone", Color::white()));
+    flash.view = e.view;
+    flash.redColor = Color(1, 0, 0, 0.5f);
+    flash.greenColor = Color(0, 1, 0, 0.5f);
+    Transform& seen = point({0, 1, 3});
+    e.view->visibleTargets.emplace_back(&seen);
+    frames(1);
+    EXPECT_TRUE(flash.startColor());
+    struct Probe {
+        double at;
+        Color colour;
+    };
+    // Red by 0.1, held to 0.2, green by 0.3, held to 0.4, then again.
+    const Probe probes[] = {{0.15, flash.redColor},
+                            {0.35, flash.greenColor},
+                            {0.55, flash.redColor},
+                            {0.75, flash.greenColor}};
+    double now = 0;
+    for (const Probe& p : probes) {
+        seconds(p.at - now);
+        now = p.at;
+        EXPECT_EQ(cone->drawColor(0), p.colour) << p.at;
+    }
+    // Nothing seen any more: the running cycle ends green and no other starts.
+    e.view->visibleTargets.clear();
+    seconds(0.1);
+    EXPECT_FALSE(flash.startColor());
+    seconds(1.0);
+    EXPECT_EQ(cone->drawColor(0), flash.greenColor);
+    EXPECT_FALSE(flash.startColor());
 }
 
 TEST_F(FieldOfViewTest, DirFromAngleAddsTheConesHeadingForLocalAngles) {
