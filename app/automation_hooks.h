@@ -21,7 +21,13 @@ struct AutomationHooks {
     std::function<CommandError(std::string_view target, std::optional<std::string> arg)> tap;
     std::function<CommandError(std::string_view path, float value)> slide;
     std::function<void(float x, float y)> stick;
+    /// Hands the controls to the built-in player (true) or back.
     std::function<CommandError(bool on)> bot;
+    /// Whether the built-in player has the controls.
+    std::function<bool()> botPlaying;
+    /// Runs before every frame: the built-in player acts there, as a script's
+    /// commands do between frames.
+    std::function<void()> beforeFrame;
     std::function<CommandError(std::string_view settings)> ads;
     /// Moves the game's wall clock forward by a step such as "+4h".
     std::function<CommandError(std::string_view step)> clock;

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/automation/automation_report.h"
 #include "game/automation/profile_report.h"
+#include "game/bot/built_in_player.h"
 #include "game/modules/game_modules.h"
 
 namespace sl::app {
@@ -50,6 +51,42 @@ CommandError slide(World& world, std::string_view path, float value) {
         return "no object at '" + std::string(path) + "'";
     return toCommandError(ui->slide(*o, value));
 }
+
+/// The built-in player's seat at the controls: what it does goes through the
+/// same stick and tap hooks as a script's commands (and so into a recording).
+class BotSeat : public game::BotInputs {
+public:
+    BotSeat(World& world, AutomationHooks& hooks, uint32_t seed)
+        : world_(world), hooks_(hooks), seed_(seed) {}
+
+    void set(bool on) {
+        if (on && !player_) {
+            player_ = std::make_unique<game::BuiltInPlayer>(world_, seed_);
+        } else if (!on && player_) {
+            player_->release(*this);
+            player_.reset();
+        }
+    }
+    bool playing() const { return player_ != nullptr; }
+    void beforeFrame() {
+        if (player_)
+            player_->act(*this);
+    }
+
+    void stick(Vec2 axes) override {
+        if (hooks_.stick)
+            hooks_.stick(axes.x, axes.y);
+    }
+    bool tap(std::string_view target, std::optional<std::string> arg) override {
+        return hooks_.tap && !hooks_.tap(target, std::move(arg));
+    }
+
+private:
+    World& world_;
+    AutomationHooks& hooks_;
+    uint32_t seed_;
+    std::unique_ptr<game::BuiltInPlayer> player_;
+};
 
 }  // namespace
 
@@ -113,6 +150,13 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         state.update(game::levelReport(world));
     };
     hooks.condition = [&world](std::string_view c) { return game::automationCondition(world, c); };
+    auto seat = std::make_shared<BotSeat>(world, hooks, options.seed);
+    hooks.bot = [seat](bool on) -> CommandError {
+        seat->set(on);
+        return std::nullopt;
+    };
+    hooks.botPlaying = [seat] { return seat->playing(); };
+    hooks.beforeFrame = [seat] { seat->beforeFrame(); };
     return true;
 }
 

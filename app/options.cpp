@@ -12,7 +12,7 @@ const char* usageText() {
     return "usage: sightline [--headless] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
            "                 [--ads SPEC] [--culture NAME] [--script FILE|-]\n"
            "                 [--frames N] [--screenshot FILE.png] [--assets DIR]\n"
-           "                 [--clock YYYY-MM-DDTHH:MM[:SS]]\n";
+           "                 [--clock YYYY-MM-DDTHH:MM[:SS]] [--record FILE] [--bot]\n";
 }
 
 namespace {
@@ -95,6 +95,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     "--clock expects a local date and time YYYY-MM-DDTHH:MM[:SS], not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--record") {
+            if (!value(o.record))
+                return std::nullopt;
+            if (o.record.empty()) {
+                error = "--record needs a file";
+                return std::nullopt;
+            }
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--assets") {
             if (!value(o.assetsDir))
                 return std::nullopt;

@@ -26,6 +26,10 @@ struct Options {
     std::string screenshot;
     /// The local time the game's wall clock starts from; empty: the system's.
     std::optional<DateTime> clock;
+    /// Writes the run's inputs there as an automation script; empty: none.
+    std::string record;
+    /// The built-in player has the controls from the start.
+    bool bot = false;
     std::string assetsDir;  // empty: the assets folder next to the program's sources
     bool help = false;
 };

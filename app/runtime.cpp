@@ -9,7 +9,17 @@
 
 namespace sl::app {
 
+void Runtime::frame(float dt) {
+    if (hooks_.beforeFrame)
+        hooks_.beforeFrame();
+    world_->advance(dt);
+    if (recorder_)
+        recorder_->frameDone();
+}
+
 Runtime::~Runtime() {
+    // The recording is complete before the world goes.
+    recorder_.reset();
     // The world goes before the registry and loader it points into.
     world_.reset();
 }
@@ -33,6 +43,20 @@ std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& er
     rt->world_->setSceneSource(rt->loader_.get());
     if (!installModules(*rt->world_, options, rt->hooks_, error))
         return nullptr;
+    if (!options.record.empty()) {
+        rt->recorder_ = std::make_unique<Recorder>(options.record, options);
+        if (!rt->recorder_->ok()) {
+            error = "cannot write the recording '" + options.record + "'";
+            return nullptr;
+        }
+        rt->recorder_->wrap(rt->hooks_);
+    }
+    if (options.bot && rt->hooks_.bot) {
+        if (auto e = rt->hooks_.bot(true)) {
+            error = *e;
+            return nullptr;
+        }
+    }
     if (!rt->world_->loadSceneNow(0, &error))
         return nullptr;
     return rt;

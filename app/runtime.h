@@ -7,6 +7,7 @@
 
 #include "app/automation_hooks.h"
 #include "app/options.h"
+#include "app/recorder.h"
 #include "engine/assets/content_loader.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
@@ -24,7 +25,10 @@ public:
     AutomationHooks& hooks() { return hooks_; }
     const Options& options() const { return options_; }
     /// Advances one frame of the configured frame time.
-    void frame() { world_->advance(options_.dt); }
+    void frame() { frame(options_.dt); }
+    /// Advances one frame of `dt` seconds; the built-in player (when on) acts
+    /// first, as a script's commands do between frames.
+    void frame(float dt);
     /// True once a scene failed to load during the run (the run must fail).
     bool failed() const { return !world_->sceneError().empty(); }
 
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<ContentLoader> loader_;
     std::unique_ptr<World> world_;
     AutomationHooks hooks_;
+    std::unique_ptr<Recorder> recorder_;
 };
 
 }  // namespace sl::app

@@ -233,7 +233,7 @@ int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop
         double dt = first ? frameSeconds_ : std::chrono::duration<double>(now - last).count();
         first = false;
         last = now;
-        rt_.world().advance(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
+        rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
         ++n;
     }
     return rt_.failed() ? 1 : 0;

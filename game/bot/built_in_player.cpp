@@ -1,0 +1,749 @@
+// The built-in player's reading of the scene and its choices; see the header.
+#include "game/bot/built_in_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <queue>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "game/enemies/ennemeie_bonuse.h"
+#include "game/enemies/ennemie_patrol.h"
+#include "game/enemies/field_of_view.h"
+#include "game/level/game_control.h"
+#include "game/level/level_manager.h"
+#include "game/level_objects/door_controller.h"
+#include "game/level_objects/laser_controller.h"
+#include "game/level_objects/spike_controller.h"
+#include "game/level_objects/teleport_system.h"
+#include "game/player/movement_controller.h"
+#include "game/player/player_events.h"
+#include "game/player/player_movement.h"
+#include "game/player/rotator_velocity.h"
+#include "game/profile/singleton.h"
+#include "game/ui_effects/canvas_message_controller.h"
+
+namespace sl::game {
+
+namespace {
+
+constexpr int kPlayerLayer = 8;
+constexpr int kEnemyLayer = 9;
+constexpr int kFloorLayer = 11;
+constexpr int kUiLayer = 5;
+/// What stands in the player's way: everything solid but him, the enemies
+/// (whose colliders are triggers anyway), the floor and the interface.
+constexpr LayerMask kBlockMask =
+    ~(layerBit(kPlayerLayer) | layerBit(kEnemyLayer) | layerBit(kFloorLayer) | layerBit(kUiLayer));
+
+/// The player's capsule radius and a little more, so planned cells clear walls.
+constexpr float kClearance = 0.45f;
+/// Look-ahead of an enemy's walk and turns, in seconds, and its sampling.
+constexpr float kLookAhead = 0.9f;
+constexpr float kLookStep = 0.05f;
+constexpr float kSimStep = 1.0f / 30.0f;
+/// Cone margins: distance beyond the accepted reach, and sideways.
+constexpr float kConeMargin = 0.8f;
+constexpr float kConeAngleMargin = 10.0f;
+/// A cell's cost when a way must cross danger to get out of it.
+constexpr float kDangerCost = 12.0f;
+constexpr float kTeleportCost = 3.0f;
+constexpr float kInf = 1e30f;
+
+float yawOf(Vec3 forward) {
+    return std::atan2(forward.x, forward.z) * 57.2957795f;
+}
+
+Vec3 headingDir(float yaw) {
+    float r = yaw * 0.0174532925f;
+    return {std::sin(r), 0, std::cos(r)};
+}
+
+float wrapDegrees(float a) {
+    while (a > 180)
+        a -= 360;
+    while (a < -180)
+        a += 360;
+    return a;
+}
+
+/// The object path a tap names: names from the scene root joined by '/'.
+std::string pathOf(const Object& o) {
+    std::string path = o.name();
+    for (const Object* p = o.parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return path;
+}
+
+bool live(const Object* o) {
+    return o && o->activeInHierarchy() && !o->destroyQueued();
+}
+
+}  // namespace
+
+struct BuiltInPlayer::Watcher {
+    Ref<EnnemiePatrol> enemy;
+    Ref<FieldOfView> view;
+    bool drone = false;
+    float radius = 0, halfAngle = 0;
+    LayerMask obstacles = 0;
+    /// Predicted eye positions and headings over the look-ahead.
+    std::vector<std::pair<Vec3, float>> poses;
+};
+
+struct BuiltInPlayer::Hazard {
+    Ref<Collider> collider;
+    Ref<LaserController> laser;
+    Ref<SpikeController> spike;
+    bool armed = false;
+    bool everArmed = false;
+    double since = 0;   // game time of the last change
+    double quiet = -1;  // length of the last quiet time seen
+    bool armedNow() const {
+        if (laser)
+            return laser->CanDie;
+        return spike && spike->EnableCollider;
+    }
+};
+
+BuiltInPlayer::BuiltInPlayer(World& world, std::uint32_t seed) : world_(world), random_(seed) {}
+
+BuiltInPlayer::~BuiltInPlayer() = default;
+
+void BuiltInPlayer::steer(BotInputs& inputs, Vec2 axes) {
+    // Only changes are sent, so a recording holds one line per change.
+    if (lastStick_ && lastStick_->x == axes.x && lastStick_->y == axes.y)
+        return;
+    lastStick_ = axes;
+    inputs.stick(axes);
+}
+
+void BuiltInPlayer::release(BotInputs& inputs) {
+    lastStick_.reset();
+    inputs.stick({0, 0});
+}
+
+void BuiltInPlayer::act(BotInputs& inputs) {
+    const std::string before = activity_;
+    if (!actOnScreens(inputs))
+        playLevel(inputs);
+    // Each change of what it does goes to the debug log, for a tester to follow.
+    if (activity_ != before)
+        logLine("bot: " + activity_);
+}
+
+// --- Screens ---
+
+bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
+    const double now = world_.time().unscaledTime;
+    auto onScreen = [&](const char* name) {
+        if (screen_ != name) {
+            screen_ = name;
+            screenSince_ = now;
+        }
+        return now - screenSince_ >= kScreenPause;
+    };
+    const Singleton* profile = Singleton::_instance.get();
+    GameControl* control = world_.findObjectOfType<GameControl>();
+    if (control && profile && profile->state == GameState::win) {
+        activity_ = "won";
+        steer(inputs, {0, 0});
+        if (screen_ != "win")
+            coinsAtWin_ = profile->coins;
+        // The win panel's next-level button, once the win's coins are paid in
+        // (leaving earlier would forfeit them).
+        bool paid = profile->coins != coinsAtWin_ || now - screenSince_ > kWinWait;
+        if (onScreen("win") && paid)
+            inputs.tap("GameControl.ContiniueWithoutBonuseReward", "next");
+        return true;
+    }
+    if (control && control->lost()) {
+        activity_ = "lost";
+        steer(inputs, {0, 0});
+        if (onScreen("loss"))
+            inputs.tap("GameControl.RestartScene");
+        return true;
+    }
+    for (CanvasMessageController* m : world_.findObjectsOfType<CanvasMessageController>()) {
+        if (Object* panel = m->MessagePanel.get(); live(panel)) {
+            activity_ = "message";
+            if (onScreen("message"))
+                inputs.tap(pathOf(*panel));
+            return true;
+        }
+    }
+    screen_.clear();
+    if (world_.activeScene() == 0) {
+        activity_ = "terms";
+        inputs.tap("levelManagment.AcceptTerms");
+        return true;
+    }
+    if (control && !control->IsGameStarted) {
+        activity_ = "start";
+        inputs.tap("MainMenu.SatrtGame");
+        return true;
+    }
+    return false;
+}
+
+// --- The level ---
+
+void BuiltInPlayer::prepareLevel(Object& root) {
+    level_ = Ref<Object>(&root);
+    PhysicsWorld& physics = PhysicsWorld::in(world_);
+    physics.syncTransforms();
+
+    Aabb floor;
+    bool anyFloor = false;
+    Aabb all;
+    for (Collider* c : root.getComponentsInChildren<Collider>()) {
+        Aabb b = c->bounds();
+        all.min = sl::min(all.min, b.min);
+        all.max = sl::max(all.max, b.max);
+        if (c->layer() == kFloorLayer && !c->isTrigger) {
+            floor.min = sl::min(floor.min, b.min);
+            floor.max = sl::max(floor.max, b.max);
+            anyFloor = true;
+        }
+    }
+    Aabb area = anyFloor ? floor : all;
+    if (area.min.x > area.max.x)
+        area = Aabb::around({}, {12, 1, 12});
+    const float top = anyFloor ? floor.max.y : 0.0f;
+    grid_.size = 0.5f;
+    grid_.originX = area.min.x;
+    grid_.originZ = area.min.z;
+    grid_.cols = std::max(1, static_cast<int>(std::ceil((area.max.x - area.min.x) / grid_.size)));
+    grid_.rows = std::max(1, static_cast<int>(std::ceil((area.max.z - area.min.z) / grid_.size)));
+    const int n = grid_.count();
+    wall_.assign(n, 0);
+    door_.assign(n, 0);
+    danger_.assign(n, 0);
+    hazard_.assign(n, 0);
+
+    doorColliders_.clear();
+    std::vector<DoorController*> doors = root.getComponentsInChildren<DoorController>(true);
+    for (DoorController* d : doors)
+        doorColliders_.push_back(d->collider);
+    std::vector<Collider*> spinners;
+    for (RotatorVelocity* r : root.getComponentsInChildren<RotatorVelocity>())
+        for (Collider* c : r->object().getComponents<Collider>())
+            spinners.push_back(c);
+
+    std::vector<Collider*> hits;
+    RaycastHit ground;
+    for (int i = 0; i < n; ++i) {
+        Vec3 c = grid_.centre(i, top);
+        if (anyFloor && !physics.raycast(c + Vec3{0, 2, 0}, {0, -1, 0}, 4, layerBit(kFloorLayer),
+                                         &ground, QueryTriggers::Ignore)) {
+            wall_[i] = 1;  // a gap in the floor
+            continue;
+        }
+        physics.overlapSphere(c + Vec3{0, 0.9f, 0}, kClearance, kBlockMask, hits,
+                              QueryTriggers::Ignore);
+        for (Collider* h : hits) {
+            auto door = std::find_if(doorColliders_.begin(), doorColliders_.end(),
+                                     [&](const Ref<Collider>& d) { return d.get() == h; });
+            if (door != doorColliders_.end())
+                door_[i] = static_cast<int>(door - doorColliders_.begin()) + 1;
+            else
+                wall_[i] = 1;
+        }
+    }
+    // Spinners knock the player about: keep a ring around their sweep.
+    for (Collider* s : spinners) {
+        Aabb b = s->bounds();
+        Vec3 mid = (b.min + b.max) * 0.5f;
+        float reach = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.75f + 0.8f;
+        for (int i = 0; i < n; ++i)
+            if (distance(grid_.centre(i, mid.y), mid) < reach)
+                wall_[i] = 1;
+    }
+
+    hazards_.clear();
+    for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
+        Object& o = c->object();
+        Hazard h;
+        h.collider = Ref<Collider>(c);
+        h.laser = Ref<LaserController>(o.getComponent<LaserController>());
+        h.spike = Ref<SpikeController>(o.getComponent<SpikeController>());
+        if (!h.laser && !h.spike)
+            continue;
+        h.armed = h.armedNow();
+        h.everArmed = h.armed;
+        h.since = world_.time().time;
+        hazards_.push_back(h);
+    }
+
+    pads_.clear();
+    for (TeleportSystem* pad : root.getComponentsInChildren<TeleportSystem>()) {
+        int from = grid_.at(pad->transform().position());
+        TeleportSystem* t = pad;
+        for (int k = 0; k < 16 && t; ++k) {
+            if (Transform* out = t->TeleportPos.get(); out && t != pad) {
+                PadLink link;
+                link.from = from;
+                link.to = grid_.at(out->position());
+                link.pad = Ref<TeleportSystem>(pad);
+                link.exit = Ref<TeleportSystem>(t);
+                if (link.from >= 0 && link.to >= 0)
+                    pads_.push_back(link);
+            }
+            t = t->nextTeleport.get();
+            if (t == pad)
+                break;
+        }
+    }
+    teleportExit_ = {};
+}
+
+void BuiltInPlayer::gatherWatchers() {
+    watchers_.clear();
+    Object* root = level_.get();
+    if (!root)
+        return;
+    for (EnnemiePatrol* e : root->getComponentsInChildren<EnnemiePatrol>()) {
+        FieldOfView* view = e->view.get();
+        if (!e->isLive() || !view)
+            continue;
+        // A cone switched off for good never sees; a blinking one is
+        // counted as seeing while it is shown or about to be.
+        Object* field = e->Field.get();
+        bool blinking = e->enemyDiffuclty == EnemyDiffuclty::Meduim;
+        if (!view->enabled() && !(blinking || live(field)))
+            continue;
+        Watcher w;
+        w.enemy = Ref<EnnemiePatrol>(e);
+        w.view = Ref<FieldOfView>(view);
+        w.drone = view->isDrone;
+        w.radius = view->viewRadius;
+        w.halfAngle = view->viewAngle * 0.5f;
+        w.obstacles = view->obstacleMask;
+
+        // Walk the enemy forward as its patrol does: toward its waypoint at
+        // its speed, turning a fifth of the way per 1/5 s, the next waypoint
+        // once within 1 of this one.
+        Vec3 pos = e->transform().position();
+        Vec3 eyeOffset = view->transform().position() - pos;
+        float yaw = yawOf(view->transform().forward());
+        const Pathe* route = e->pathe.get();
+        int index = e->indexPoint;
+        Transform* target = e->target.get();
+        Vec3 goal = target ? target->position() : pos;
+        bool moving = target && e->IsGameStart && !e->isStopping();
+        float t = 0, nextSample = 0;
+        while (t <= kLookAhead + 1e-4f) {
+            if (t >= nextSample - 1e-4f) {
+                w.poses.push_back({pos + eyeOffset, yaw});
+                nextSample += kLookStep;
+            }
+            if (moving) {
+                Vec3 to = goal - pos;
+                to.y = 0;
+                if (to.length() > 1e-5f) {
+                    pos += to.normalized() * std::min(to.length(), e->speed * kSimStep);
+                    float want = yawOf(to);
+                    yaw += wrapDegrees(want - yaw) * std::min(1.0f, 5 * kSimStep);
+                }
+                if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
+                    index = (index + 1) % static_cast<int>(route->Points.size());
+                    if (Transform* p = route->Points[index].get())
+                        goal = p->position();
+                }
+            }
+            t += kSimStep;
+        }
+        watchers_.push_back(std::move(w));
+    }
+}
+
+bool BuiltInPlayer::inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float margin) const {
+    Vec3 to = p - eye;
+    float d = to.length();
+    if (d > w.radius - 1 + margin)
+        return false;
+    if (d < 0.05f)
+        return true;
+    Vec3 axis = w.drone ? Vec3{0, -1, 0} : headingDir(yaw);
+    Vec3 flat = w.drone ? to : Vec3{to.x, 0, to.z};
+    float side = std::asin(std::min(1.0f, margin * 0.6f / d)) * 57.2957795f;
+    return angleBetween(axis, flat) < w.halfAngle + kConeAngleMargin + side;
+}
+
+void BuiltInPlayer::markDanger() {
+    std::fill(danger_.begin(), danger_.end(), 0);
+    PhysicsWorld& physics = PhysicsWorld::in(world_);
+    for (const Watcher& w : watchers_) {
+        if (w.poses.empty())
+            continue;
+        // A cone that passes over a cell is harmless unless it stays on it
+        // for most of its enemy's detection time: count the longest run.
+        const EnnemiePatrol* e = w.enemy.get();
+        const float detect = e ? e->timeTodetect : 0.3f;
+        const int deadly = std::max(1, static_cast<int>(std::ceil(detect * 0.7f / kLookStep)));
+        const Vec3 eye0 = w.poses.front().first;
+        float reach = w.radius + kConeMargin + kLookAhead * 2.5f;
+        int c0 = std::max(0, static_cast<int>((eye0.x - reach - grid_.originX) / grid_.size));
+        int c1 = std::min(grid_.cols - 1,
+                          static_cast<int>((eye0.x + reach - grid_.originX) / grid_.size));
+        int r0 = std::max(0, static_cast<int>((eye0.z - reach - grid_.originZ) / grid_.size));
+        int r1 = std::min(grid_.rows - 1,
+                          static_cast<int>((eye0.z + reach - grid_.originZ) / grid_.size));
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                int i = grid_.index(c, r);
+                if (danger_[i] || wall_[i])
+                    continue;
+                Vec3 p = grid_.centre(i);
+                p.y = eye0.y - 0.06f;
+                int run = 0, longest = 0;
+                bool now = false;
+                for (size_t k = 0; k < w.poses.size(); ++k) {
+                    bool seen = inCone(w, w.poses[k].first, w.poses[k].second, p, kConeMargin);
+                    run = seen ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                    now = now || (k == 0 && seen);
+                }
+                if (!now && longest < deadly)
+                    continue;
+                // Walls hide the player; the cone casts at his feet.
+                Vec3 to = p - eye0;
+                float d = to.length();
+                if (d > 1e-3f &&
+                    physics.raycast(eye0, to, d, w.obstacles, nullptr, QueryTriggers::Ignore))
+                    continue;
+                danger_[i] = 1;
+            }
+        }
+    }
+}
+
+void BuiltInPlayer::updateHazards() {
+    std::fill(hazard_.begin(), hazard_.end(), 0);
+    const double now = world_.time().time;
+    for (Hazard& h : hazards_) {
+        Collider* c = h.collider.get();
+        if (!c || !c->isLive())
+            continue;
+        bool armed = h.armedNow();
+        if (armed != h.armed) {
+            if (!armed)
+                h.since = now;
+            else if (h.everArmed)
+                h.quiet = now - h.since;
+            if (armed)
+                h.since = now;
+            h.armed = armed;
+            h.everArmed = h.everArmed || armed;
+        }
+        bool closed = armed;
+        if (!armed && h.everArmed) {
+            // Cross only early in a quiet time: its length is that of the last
+            // one seen, or, before one has been seen whole, a short moment.
+            double left = (h.quiet > 0 ? h.quiet : 0.6) - (now - h.since);
+            closed = left < 0.5;
+        }
+        Aabb b = c->bounds();
+        for (int r = 0; r < grid_.rows; ++r) {
+            for (int col = 0; col < grid_.cols; ++col) {
+                int i = grid_.index(col, r);
+                Vec3 p = grid_.centre(i);
+                if (p.x < b.min.x - kClearance || p.x > b.max.x + kClearance ||
+                    p.z < b.min.z - kClearance || p.z > b.max.z + kClearance)
+                    continue;
+                // A hazard underfoot is always to be left; a quiet one may be crossed.
+                hazard_[i] = closed ? 2 : std::max<std::uint8_t>(hazard_[i], 1);
+            }
+        }
+    }
+}
+
+bool BuiltInPlayer::cellOpen(int cell) const {
+    if (cell < 0 || wall_[cell] || hazard_[cell] == 2)
+        return false;
+    if (int d = door_[cell]) {
+        // A door of the level is open to the player once its card is in.
+        DoorController* door = nullptr;
+        if (Collider* c = doorColliders_[d - 1].get())
+            door = c->object().getComponentInParent<DoorController>();
+        return door && door->HasAcard;
+    }
+    return true;
+}
+
+void BuiltInPlayer::search(int start, bool throughDanger) {
+    const int n = grid_.count();
+    cost_.assign(n, kInf);
+    from_.assign(n, -1);
+    padVia_.assign(n, -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    cost_[start] = 0;
+    open.push({0, start});
+    static const int dc[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    static const int dr[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    while (!open.empty()) {
+        auto [c, u] = open.top();
+        open.pop();
+        if (c > cost_[u])
+            continue;
+        auto relax = [&](int v, float step, int via) {
+            if (!cellOpen(v))
+                return;
+            if (danger_[v]) {
+                if (!throughDanger)
+                    return;
+                step *= kDangerCost;
+            }
+            if (hazard_[v] == 1)
+                step *= 3;  // quiet hazard: crossed, not dwelt in
+            if (cost_[u] + step < cost_[v]) {
+                cost_[v] = cost_[u] + step;
+                from_[v] = u;
+                padVia_[v] = via;
+                open.push({cost_[v], v});
+            }
+        };
+        int uc = grid_.col(u), ur = grid_.row(u);
+        for (int k = 0; k < 8; ++k) {
+            int vc = uc + dc[k], vr = ur + dr[k];
+            if (!grid_.inside(vc, vr))
+                continue;
+            // No corner cutting past a wall.
+            if (k >= 4 && (!cellOpen(grid_.index(vc, ur)) || !cellOpen(grid_.index(uc, vr))))
+                continue;
+            relax(grid_.index(vc, vr), k >= 4 ? 1.4142f : 1.0f, -1);
+        }
+        for (size_t l = 0; l < pads_.size(); ++l)
+            if (pads_[l].from == u)
+                relax(pads_[l].to, kTeleportCost, static_cast<int>(l));
+    }
+}
+
+std::vector<Vec3> BuiltInPlayer::targets() const {
+    std::vector<Vec3> out;
+    Object* root = level_.get();
+    if (!root)
+        return out;
+    for (EnnemiePatrol* e : root->getComponentsInChildren<EnnemiePatrol>())
+        if (e->isLive())
+            out.push_back(e->transform().position());
+    for (EnnemeieBonuse* e : root->getComponentsInChildren<EnnemeieBonuse>())
+        if (e->isLive())
+            out.push_back(e->transform().position());
+    return out;
+}
+
+bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
+    Vec3 d = b - a;
+    d.y = 0;
+    float len = d.length();
+    int steps = std::max(1, static_cast<int>(len / 0.2f));
+    for (int s = 0; s <= steps; ++s) {
+        Vec3 p = a + d * (static_cast<float>(s) / static_cast<float>(steps));
+        int cell = grid_.at(p);
+        if (!cellOpen(cell) || danger_[cell] || hazard_[cell])
+            return false;
+    }
+    return true;
+}
+
+void BuiltInPlayer::walkTo(BotInputs& inputs, int goal, Vec3 player) {
+    // The way back from the goal, then its first part that a straight line covers.
+    std::vector<int> way;
+    for (int c = goal; c >= 0; c = from_[c]) {
+        way.push_back(c);
+        if (way.size() > static_cast<size_t>(grid_.count()))
+            break;
+    }
+    std::reverse(way.begin(), way.end());
+    if (way.size() >= 2 && padVia_[way[1]] >= 0) {
+        // The next step goes through a pad: stand on it and press teleport.
+        const PadLink& link = pads_[padVia_[way[1]]];
+        MovementController* mc = world_.findObjectOfType<MovementController>();
+        Object* button = mc ? mc->TeleportButton.get() : nullptr;
+        if (live(button)) {
+            steer(inputs, {0, 0});
+            if (inputs.tap("MovementController.EnterToTeleport")) {
+                teleportExit_ = link.exit;
+                activity_ = "teleporting";
+            }
+            return;
+        }
+        if (TeleportSystem* pad = link.pad.get()) {
+            Vec3 d = pad->transform().position() - player;
+            d.y = 0;
+            Vec3 n = d.normalized();
+            steer(inputs, {n.x, n.z});
+            return;
+        }
+    }
+    Vec3 aim = grid_.centre(way.back(), player.y);
+    const size_t kLook = 14;
+    for (size_t k = std::min(way.size() - 1, kLook); k >= 1; --k) {
+        bool viaPad = false;
+        for (size_t j = 1; j <= k; ++j)
+            viaPad = viaPad || padVia_[way[j]] >= 0;
+        if (viaPad)
+            continue;
+        Vec3 c = grid_.centre(way[k], player.y);
+        if (k == 1 || lineOpen(player, c)) {
+            aim = c;
+            break;
+        }
+    }
+    Vec3 d = aim - player;
+    d.y = 0;
+    if (d.length() < 0.05f) {
+        steer(inputs, {0, 0});
+        return;
+    }
+    Vec3 n = d.normalized();
+    steer(inputs, {n.x, n.z});
+}
+
+bool BuiltInPlayer::teleportStep(BotInputs& inputs) {
+    Object* root = level_.get();
+    if (!root)
+        return false;
+    for (TeleportSystem* pad : root->getComponentsInChildren<TeleportSystem>()) {
+        if (!live(pad->TeleportCanvas.get()))
+            continue;
+        activity_ = "teleporting";
+        TeleportSystem* exit = teleportExit_.get();
+        if (!exit || exit == pad) {
+            if (inputs.tap("TeleportSystem.PlayerLeft"))
+                teleportExit_ = {};
+        } else {
+            inputs.tap("TeleportSystem.NextTeleport");
+        }
+        return true;
+    }
+    return false;
+}
+
+void BuiltInPlayer::playLevel(BotInputs& inputs) {
+    LevelManager* manager = LevelManager::_instance.get();
+    Object* root = manager ? manager->Level.get() : nullptr;
+    Object* player = manager ? manager->Player.get() : nullptr;
+    if (!live(root)) {
+        activity_ = "waiting";
+        return;
+    }
+    if (level_.get() != root)
+        prepareLevel(*root);
+    if (teleportStep(inputs))
+        return;
+    if (!live(player)) {
+        activity_ = "waiting";
+        return;
+    }
+    PlayerEvents* events = player->getComponent<PlayerEvents>();
+    PlayerMovement* movement = player->getComponent<PlayerMovement>();
+
+    gatherWatchers();
+    markDanger();
+    updateHazards();
+
+    Vec3 me = player->transform().position();
+    int start = grid_.at(me);
+    if (start < 0) {
+        activity_ = "off the map";
+        steer(inputs, {0, 0});
+        return;
+    }
+    // With auto-focus off the kill button strikes the enemy in reach.
+    if (events && !events->AutoFocuse && events->target && !events->attackRunning()) {
+        if (Transform* t = events->target.get(); t && t->object().activeInHierarchy() &&
+                                                 distance(t->position(), me) <= events->RangeWeopen)
+            inputs.tap("MovementController.OnClickKillEvent");
+    }
+    if (movement && !movement->enabled()) {
+        activity_ = "striking";
+        return;  // an attack holds walking off
+    }
+
+    const bool exposed = danger_[start] || hazard_[start];
+    search(start, exposed);
+    if (exposed) {
+        // Out of sight first: the nearest safe cell.
+        int best = -1;
+        for (int i = 0; i < grid_.count(); ++i)
+            if (cost_[i] < kInf && !danger_[i] && !hazard_[i] &&
+                (best < 0 || cost_[i] < cost_[best]))
+                best = i;
+        if (best >= 0) {
+            activity_ = "hiding";
+            walkTo(inputs, best, me);
+            return;
+        }
+    }
+
+    float reach = events ? events->RangeWeopen : 3.0f;
+    bool sight = reach > 4;
+    float strike = std::max(1.0f, reach - 0.8f);
+    int goal = -1;
+    for (Vec3 t : targets()) {
+        for (int i = 0; i < grid_.count(); ++i) {
+            if (cost_[i] >= kInf || danger_[i] || hazard_[i])
+                continue;
+            Vec3 c = grid_.centre(i, t.y);
+            if (distance(c, t) > strike)
+                continue;
+            if (sight && PhysicsWorld::in(world_).raycast(c + Vec3{0, 0.5f, 0}, t - c,
+                                                          distance(c, t), events->obstacleMask,
+                                                          nullptr, QueryTriggers::Ignore))
+                continue;
+            // Small seeded jitter breaks ties between equally near cells.
+            if (goal < 0 || cost_[i] < cost_[goal])
+                goal = i;
+        }
+    }
+    if (goal >= 0) {
+        activity_ = "stalking";
+        walkTo(inputs, goal, me);
+        return;
+    }
+    // Nothing in reach is safe now: wait, out of sight, as near as that
+    // allows to the nearest enemy, a cell clear of the danger's edge.
+    auto targetsNow = targets();
+    if (targetsNow.empty()) {
+        activity_ = "done";
+        steer(inputs, {0, 0});
+        return;
+    }
+    int wait = -1;
+    float waitScore = kInf;
+    for (int i = 0; i < grid_.count(); ++i) {
+        if (cost_[i] >= kInf || danger_[i] || hazard_[i])
+            continue;
+        bool edge = false;
+        int c = grid_.col(i), r = grid_.row(i);
+        for (int dr = -2; dr <= 2 && !edge; ++dr)
+            for (int dc = -2; dc <= 2 && !edge; ++dc)
+                if (grid_.inside(c + dc, r + dr) && danger_[grid_.index(c + dc, r + dr)])
+                    edge = true;
+        if (edge)
+            continue;
+        float near = kInf;
+        Vec3 p = grid_.centre(i, me.y);
+        for (Vec3 t : targetsNow)
+            near = std::min(near, distance(p, {t.x, me.y, t.z}));
+        float score = near + 0.05f * cost_[i] + random_.value() * 0.01f;
+        if (score < waitScore) {
+            waitScore = score;
+            wait = i;
+        }
+    }
+    activity_ = "waiting for an opening";
+    if (wait >= 0 && wait != start)
+        walkTo(inputs, wait, me);
+    else
+        steer(inputs, {0, 0});
+}
+
+}  // namespace sl::game

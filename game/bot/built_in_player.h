@@ -1,0 +1,116 @@
+// The built-in player: plays the game through the inputs a person has (the
+// joystick, the kill button, the teleport and interface buttons). It reads
+// the scene to plan (walls, floors, enemies with their routes and cones,
+// doors, hazards, teleport pads) but never moves an object or sets a field.
+//
+// Each frame, before the frame runs, it looks at the scene and acts:
+//  - on a screen it presses what moves the game on (terms, play, the first-kill
+//    message, next level after a win, retry after a loss);
+//  - in a level it lays a grid over the map, marks the cells that any cone
+//    sees now or within a short look-ahead of its enemy's walk, and walks the
+//    shortest safe way to a cell within reach of the nearest enemy (from
+//    behind or beside, since the cone is in front). With no safe way it waits
+//    where it is safe, and it leaves a cell that is about to be seen.
+// Locked doors are walls until their card's carrier is down; armed lasers and
+// spikes are walls, and one that has armed before is crossed only early in
+// its quiet time; teleport pads join the cells of their network.
+//
+// Deterministic: its only chance comes from a random source seeded at
+// construction, and the scene is read in scene order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/math/vec3.h"
+#include "game/bot/bot_grid.h"
+#include "game/bot/bot_inputs.h"
+
+namespace sl {
+class World;
+class Object;
+class Collider;
+}  // namespace sl
+
+namespace sl::game {
+
+class EnnemiePatrol;
+class TeleportSystem;
+
+class BuiltInPlayer {
+public:
+    BuiltInPlayer(World& world, std::uint32_t seed);
+    ~BuiltInPlayer();
+    BuiltInPlayer(const BuiltInPlayer&) = delete;
+    BuiltInPlayer& operator=(const BuiltInPlayer&) = delete;
+
+    /// Looks at the scene and acts through `inputs`; called between frames.
+    void act(BotInputs& inputs);
+    /// Lets go of the joystick (when the controls go back to a person).
+    void release(BotInputs& inputs);
+
+    /// What it is doing, for the log and the tests.
+    const std::string& activity() const { return activity_; }
+    /// Seconds of game time a next-level or retry press waits on its screen.
+    static constexpr double kScreenPause = 1.0;
+    /// Longest wait on the win screen for the coins to be paid in.
+    static constexpr double kWinWait = 10.0;
+
+private:
+    struct Watcher;  // one cone to keep out of
+    struct Hazard;   // a laser or spike trap and its arming history
+
+    bool actOnScreens(BotInputs& inputs);
+    void playLevel(BotInputs& inputs);
+    void prepareLevel(Object& levelRoot);
+    void gatherWatchers();
+    void updateHazards();
+    void markDanger();
+    bool inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float margin) const;
+    bool cellOpen(int cell) const;
+    /// Dijkstra from the player's cell over open cells; danger is a wall
+    /// unless `throughDanger`, then only dear.
+    void search(int start, bool throughDanger);
+    std::vector<Vec3> targets() const;
+    void walkTo(BotInputs& inputs, int goal, Vec3 player);
+    bool lineOpen(Vec3 a, Vec3 b) const;
+    bool teleportStep(BotInputs& inputs);
+    void steer(BotInputs& inputs, Vec2 axes);
+
+    World& world_;
+    Random random_;
+    std::string activity_ = "idle";
+
+    // The level being played: its root and the grid laid over it.
+    Ref<Object> level_;
+    BotGrid grid_;
+    std::vector<std::uint8_t> wall_;    // walls and gaps, fixed for the level
+    std::vector<int> door_;             // door index + 1 of a cell, or 0
+    std::vector<std::uint8_t> danger_;  // seen now or soon
+    std::vector<std::uint8_t> hazard_;  // armed laser or spike, or about to be
+    std::vector<float> cost_;
+    std::vector<int> from_;  // the search's way back
+    std::vector<Watcher> watchers_;
+    std::vector<Hazard> hazards_;
+    std::vector<Ref<Collider>> doorColliders_;
+    std::vector<bool> doorOpen_;
+
+    struct PadLink {
+        int from = -1, to = -1;  // cells: standing on the pad, coming out
+        Ref<TeleportSystem> pad, exit;
+    };
+    std::vector<PadLink> pads_;
+    std::vector<int> padVia_;           // the link that reached a cell, or -1
+    Ref<TeleportSystem> teleportExit_;  // chosen while browsing the pads
+
+    std::optional<Vec2> lastStick_;
+    double screenSince_ = -1;  // when the current screen was first seen
+    std::string screen_;
+    std::int32_t coinsAtWin_ = 0;
+};
+
+}  // namespace sl::game
