@@ -48,9 +48,10 @@ constexpr float kLookStep = 0.05f;
 constexpr float kSimStep = 1.0f / 30.0f;
 /// Cone margins: distance beyond the accepted reach, and sideways.
 constexpr float kConeMargin = 0.8f;
-constexpr float kConeAngleMargin = 10.0f;
+constexpr float kConeAngleMargin = 4.0f;
 /// A cell's cost when a way must cross danger to get out of it.
 constexpr float kDangerCost = 12.0f;
+constexpr float kSoonCost = 4.0f;
 constexpr float kTeleportCost = 3.0f;
 constexpr float kInf = 1e30f;
 
@@ -308,7 +309,7 @@ void BuiltInPlayer::gatherWatchers() {
         return;
     for (EnnemiePatrol* e : root->getComponentsInChildren<EnnemiePatrol>()) {
         FieldOfView* view = e->view.get();
-        if (!e->isLive() || !view)
+        if (!e->enabled() || !live(&e->object()) || !view)
             continue;
         // A cone switched off for good never sees; a blinking one is
         // counted as seeing while it is shown or about to be.
@@ -370,7 +371,7 @@ bool BuiltInPlayer::inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float 
         return true;
     Vec3 axis = w.drone ? Vec3{0, -1, 0} : headingDir(yaw);
     Vec3 flat = w.drone ? to : Vec3{to.x, 0, to.z};
-    float side = std::asin(std::min(1.0f, margin * 0.6f / d)) * 57.2957795f;
+    float side = std::asin(std::min(1.0f, margin * 0.45f / d)) * 57.2957795f;
     return angleBetween(axis, flat) < w.halfAngle + kConeAngleMargin + side;
 }
 
@@ -396,7 +397,7 @@ void BuiltInPlayer::markDanger() {
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 int i = grid_.index(c, r);
-                if (danger_[i] || wall_[i])
+                if (danger_[i] == 2 || wall_[i])
                     continue;
                 Vec3 p = grid_.centre(i);
                 p.y = eye0.y - 0.06f;
@@ -416,7 +417,7 @@ void BuiltInPlayer::markDanger() {
                 if (d > 1e-3f &&
                     physics.raycast(eye0, to, d, w.obstacles, nullptr, QueryTriggers::Ignore))
                     continue;
-                danger_[i] = 1;
+                danger_[i] = std::max<std::uint8_t>(danger_[i], now ? 2 : 1);
             }
         }
     }
@@ -494,10 +495,15 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
         auto relax = [&](int v, float step, int via) {
             if (!cellOpen(v))
                 return;
-            if (danger_[v]) {
+            // Seen now: a wall unless getting out. Seen soon: passing is
+            // allowed, at a price, since a passing player is gone before the
+            // countdown ends.
+            if (danger_[v] == 2) {
                 if (!throughDanger)
                     return;
                 step *= kDangerCost;
+            } else if (danger_[v] == 1) {
+                step *= kSoonCost;
             }
             if (hazard_[v] == 1)
                 step *= 3;  // quiet hazard: crossed, not dwelt in
@@ -530,10 +536,10 @@ std::vector<Vec3> BuiltInPlayer::targets() const {
     if (!root)
         return out;
     for (EnnemiePatrol* e : root->getComponentsInChildren<EnnemiePatrol>())
-        if (e->isLive())
+        if (e->enabled() && live(&e->object()))
             out.push_back(e->transform().position());
     for (EnnemeieBonuse* e : root->getComponentsInChildren<EnnemeieBonuse>())
-        if (e->isLive())
+        if (e->enabled() && live(&e->object()))
             out.push_back(e->transform().position());
     return out;
 }
@@ -546,7 +552,7 @@ bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
     for (int s = 0; s <= steps; ++s) {
         Vec3 p = a + d * (static_cast<float>(s) / static_cast<float>(steps));
         int cell = grid_.at(p);
-        if (!cellOpen(cell) || danger_[cell] || hazard_[cell])
+        if (!cellOpen(cell) || danger_[cell] == 2 || hazard_[cell])
             return false;
     }
     return true;
@@ -667,7 +673,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         return;  // an attack holds walking off
     }
 
-    const bool exposed = danger_[start] || hazard_[start];
+    const bool exposed = danger_[start] == 2 || hazard_[start];
     search(start, exposed);
     if (exposed) {
         // Out of sight first: the nearest safe cell.
