@@ -52,6 +52,8 @@ constexpr float kConeAngleMargin = 4.0f;
 /// A cell's cost when a way must cross danger to get out of it.
 constexpr float kDangerCost = 12.0f;
 constexpr float kSoonCost = 4.0f;
+/// Seconds by which the player must be through a cell before a cone comes.
+constexpr float kPassMargin = 0.15f;
 constexpr float kTeleportCost = 3.0f;
 constexpr float kInf = 1e30f;
 
@@ -336,6 +338,15 @@ void BuiltInPlayer::gatherWatchers() {
         Transform* target = e->target.get();
         Vec3 goal = target ? target->position() : pos;
         bool moving = target && e->IsGameStart && !e->isStopping();
+        // The patrol looks for its waypoint every 0.2 s: at the times its
+        // target was seen to change, and every 0.2 s on.
+        Watch& seen = watch_[e];
+        if (seen.target != target) {
+            seen.target = target;
+            seen.changed = world_.time().time;
+        }
+        float sinceCheck = static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
+        float nextCheck = 0.2f - sinceCheck;
         float t = 0, nextSample = 0;
         while (t <= kLookAhead + 1e-4f) {
             if (t >= nextSample - 1e-4f) {
@@ -350,10 +361,13 @@ void BuiltInPlayer::gatherWatchers() {
                     float want = yawOf(to);
                     yaw += wrapDegrees(want - yaw) * std::min(1.0f, 5 * kSimStep);
                 }
-                if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
-                    index = (index + 1) % static_cast<int>(route->Points.size());
-                    if (Transform* p = route->Points[index].get())
-                        goal = p->position();
+                if (t >= nextCheck - 1e-4f) {
+                    nextCheck += 0.2f;
+                    if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
+                        index = (index + 1) % static_cast<int>(route->Points.size());
+                        if (Transform* p = route->Points[index].get())
+                            goal = p->position();
+                    }
                 }
             }
             t += kSimStep;
@@ -377,6 +391,8 @@ bool BuiltInPlayer::inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float 
 
 void BuiltInPlayer::markDanger() {
     std::fill(danger_.begin(), danger_.end(), 0);
+    dangerAt_.assign(danger_.size(), kInf);
+    touched_.assign(danger_.size(), 0);
     PhysicsWorld& physics = PhysicsWorld::in(world_);
     for (const Watcher& w : watchers_) {
         if (w.poses.empty())
@@ -401,15 +417,18 @@ void BuiltInPlayer::markDanger() {
                     continue;
                 Vec3 p = grid_.centre(i);
                 p.y = eye0.y - 0.06f;
-                int run = 0, longest = 0;
-                bool now = false;
+                int run = 0;
+                float firstDeadly = kInf;
+                bool now = false, anySeen = false;
                 for (size_t k = 0; k < w.poses.size(); ++k) {
                     bool seen = inCone(w, w.poses[k].first, w.poses[k].second, p, kConeMargin);
+                    anySeen = anySeen || seen;
                     run = seen ? run + 1 : 0;
-                    longest = std::max(longest, run);
+                    if (run >= deadly && firstDeadly >= kInf)
+                        firstDeadly = static_cast<float>(k + 1 - run) * kLookStep;
                     now = now || (k == 0 && seen);
                 }
-                if (!now && longest < deadly)
+                if (!now && firstDeadly >= kInf && run == 0 && !anySeen)
                     continue;
                 // Walls hide the player; the cone casts at his feet.
                 Vec3 to = p - eye0;
@@ -417,7 +436,12 @@ void BuiltInPlayer::markDanger() {
                 if (d > 1e-3f &&
                     physics.raycast(eye0, to, d, w.obstacles, nullptr, QueryTriggers::Ignore))
                     continue;
+                // A cell a cone only sweeps is no place to stand and strike.
+                touched_[i] = 1;
+                if (!now && firstDeadly >= kInf)
+                    continue;
                 danger_[i] = std::max<std::uint8_t>(danger_[i], now ? 2 : 1);
+                dangerAt_[i] = std::min(dangerAt_[i], now ? 0.0f : firstDeadly);
             }
         }
     }
@@ -479,6 +503,7 @@ bool BuiltInPlayer::cellOpen(int cell) const {
 void BuiltInPlayer::search(int start, bool throughDanger) {
     const int n = grid_.count();
     cost_.assign(n, kInf);
+    time_.assign(n, 0);
     from_.assign(n, -1);
     padVia_.assign(n, -1);
     using Item = std::pair<float, int>;
@@ -495,6 +520,7 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
         auto relax = [&](int v, float step, int via) {
             if (!cellOpen(v))
                 return;
+            const float way = via >= 0 ? 0.0f : step;
             // Seen now: a wall unless getting out. Seen soon: passing is
             // allowed, at a price, since a passing player is gone before the
             // countdown ends.
@@ -503,12 +529,17 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
                     return;
                 step *= kDangerCost;
             } else if (danger_[v] == 1) {
+                // Soon seen: only when the player is through before the cone comes.
+                if (!throughDanger &&
+                    time_[u] + way * secondsPerCell_ + kPassMargin >= dangerAt_[v])
+                    return;
                 step *= kSoonCost;
             }
             if (hazard_[v] == 1)
                 step *= 3;  // quiet hazard: crossed, not dwelt in
             if (cost_[u] + step < cost_[v]) {
                 cost_[v] = cost_[u] + step;
+                time_[v] = time_[u] + way * secondsPerCell_;
                 from_[v] = u;
                 padVia_[v] = via;
                 open.push({cost_[v], v});
@@ -673,6 +704,8 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         return;  // an attack holds walking off
     }
 
+    const float speed = movement && movement->playerSpeed > 0.1f ? movement->playerSpeed : 8.0f;
+    secondsPerCell_ = grid_.size / speed;
     const bool exposed = danger_[start] == 2 || hazard_[start];
     search(start, exposed);
     if (exposed) {
@@ -695,7 +728,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     int goal = -1;
     for (Vec3 t : targets()) {
         for (int i = 0; i < grid_.count(); ++i) {
-            if (cost_[i] >= kInf || danger_[i] || hazard_[i])
+            if (cost_[i] >= kInf || danger_[i] || touched_[i] || hazard_[i])
                 continue;
             Vec3 c = grid_.centre(i, t.y);
             if (distance(c, t) > strike)
@@ -731,7 +764,8 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         int c = grid_.col(i), r = grid_.row(i);
         for (int dr = -2; dr <= 2 && !edge; ++dr)
             for (int dc = -2; dc <= 2 && !edge; ++dc)
-                if (grid_.inside(c + dc, r + dr) && danger_[grid_.index(c + dc, r + dr)])
+                if (grid_.inside(c + dc, r + dr) &&
+                    (danger_[grid_.index(c + dc, r + dr)] || touched_[grid_.index(c + dc, r + dr)]))
                     edge = true;
         if (edge)
             continue;

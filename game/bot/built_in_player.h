@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ namespace sl {
 class World;
 class Object;
 class Collider;
+class Transform;
 }  // namespace sl
 
 namespace sl::game {
@@ -88,13 +90,23 @@ private:
     // The level being played: its root and the grid laid over it.
     Ref<Object> level_;
     BotGrid grid_;
-    std::vector<std::uint8_t> wall_;    // walls and gaps, fixed for the level
-    std::vector<int> door_;             // door index + 1 of a cell, or 0
-    std::vector<std::uint8_t> danger_;  // seen now or soon
-    std::vector<std::uint8_t> hazard_;  // armed laser or spike, or about to be
+    std::vector<std::uint8_t> wall_;     // walls and gaps, fixed for the level
+    std::vector<int> door_;              // door index + 1 of a cell, or 0
+    std::vector<std::uint8_t> danger_;   // seen now or soon
+    std::vector<std::uint8_t> hazard_;   // armed laser or spike, or about to be
+    std::vector<std::uint8_t> touched_;  // swept by a cone within the look-ahead
+    std::vector<float> dangerAt_;        // when a cone will have seen a cell too long
     std::vector<float> cost_;
+    std::vector<float> time_;  // seconds to walk there
+    float secondsPerCell_ = 0.0625f;
     std::vector<int> from_;  // the search's way back
     std::vector<Watcher> watchers_;
+    /// When each enemy's waypoint was last seen to change.
+    struct Watch {
+        const Transform* target = nullptr;
+        double changed = 0;
+    };
+    std::map<const EnnemiePatrol*, Watch> watch_;
     std::vector<Hazard> hazards_;
     std::vector<Ref<Collider>> doorColliders_;
     std::vector<bool> doorOpen_;
