@@ -3,6 +3,7 @@
 // script drives either through the automation commands.
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,58 @@ std::optional<std::string> unusableScript(const std::string& path) {
     if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status))
         return "not a file or a pipe";
     return std::nullopt;
+}
+
+/// Headless with the built-in player and nothing else to do: it plays the
+/// profile's level to its end, and the outcome is printed. 0 for a win.
+int playOneLevel(sl::app::Runtime& runtime, const std::atomic<bool>& stop) {
+    auto& hooks = runtime.hooks();
+    auto holds = [&](const char* c) {
+        return hooks.condition && hooks.condition(c).value_or(false);
+    };
+    auto now = [&] { return runtime.world().time().unscaledTime; };
+    auto state = [&] {
+        nlohmann::json s;
+        if (hooks.addState)
+            hooks.addState(s);
+        return s;
+    };
+    const double limit = 600;  // seconds of play before it gives up
+    double started = -1, wonAt = -1;
+    int level = 0, coins = 0;
+    while (!stop && !runtime.failed() && now() < limit) {
+        runtime.frame();
+        nlohmann::json s = state();
+        if (started < 0 && s["level"].is_object()) {
+            started = runtime.world().time().time;
+            level = s["level"].value("LevelIndex", 0);
+        }
+        if (started < 0)
+            continue;
+        if (wonAt < 0 && holds("win")) {
+            wonAt = now();
+            coins = s["profile"].value("coins", 0);
+            std::printf("won level %d in %.1f s of game time; ", level,
+                        runtime.world().time().time - started);
+            continue;
+        }
+        if (wonAt >= 0) {
+            // The win's coins are counted in a few seconds after the win.
+            int c = s["profile"].value("coins", 0);
+            if (c != coins || now() - wonAt > 10) {
+                std::printf("coins %d\n", c);
+                return 0;
+            }
+            continue;
+        }
+        if (holds("loss")) {
+            std::printf("lost level %d after %.1f s of game time; coins %d\n", level,
+                        runtime.world().time().time - started, s["profile"].value("coins", 0));
+            return 1;
+        }
+    }
+    std::printf("%s\n", runtime.failed() ? "the level failed to load" : "no outcome in 600 s");
+    return 1;
 }
 
 }  // namespace
@@ -116,6 +169,10 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         status = window->play(options->frames, &stopRequested);
+    } else if (options->bot && !options->frames) {
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        status = playOneLevel(*runtime, stopRequested);
     } else {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);

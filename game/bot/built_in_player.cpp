@@ -52,6 +52,10 @@ constexpr float kConeAngleMargin = 4.0f;
 /// A cell's cost when a way must cross danger to get out of it.
 constexpr float kDangerCost = 12.0f;
 constexpr float kSoonCost = 4.0f;
+/// Seconds of waiting for an opening before passing cones are braved.
+constexpr double kPatience = 10.0;
+/// Detection times at or below this leave no time for a sweep to pass.
+constexpr float kQuickDetect = 0.15f;
 /// Seconds by which the player must be through a cell before a cone comes.
 constexpr float kPassMargin = 0.15f;
 constexpr float kTeleportCost = 3.0f;
@@ -436,8 +440,9 @@ void BuiltInPlayer::markDanger() {
                 if (d > 1e-3f &&
                     physics.raycast(eye0, to, d, w.obstacles, nullptr, QueryTriggers::Ignore))
                     continue;
-                // A cell a cone only sweeps is no place to stand and strike.
-                touched_[i] = 1;
+                // A cell a cone sweeps is no place to stand and strike, above
+                // all where the countdown is too short for the sweep to pass.
+                touched_[i] |= detect <= kQuickDetect ? 3 : 1;
                 if (!now && firstDeadly >= kInf)
                     continue;
                 danger_[i] = std::max<std::uint8_t>(danger_[i], now ? 2 : 1);
@@ -530,7 +535,7 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
                 step *= kDangerCost;
             } else if (danger_[v] == 1) {
                 // Soon seen: only when the player is through before the cone comes.
-                if (!throughDanger &&
+                if (!throughDanger && !bold_ &&
                     time_[u] + way * secondsPerCell_ + kPassMargin >= dangerAt_[v])
                     return;
                 step *= kSoonCost;
@@ -725,22 +730,31 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     float reach = events ? events->RangeWeopen : 3.0f;
     bool sight = reach > 4;
     float strike = std::max(1.0f, reach - 0.8f);
+    // Cells no cone even sweeps first; failing those, cells a slow cone only
+    // passes over.
     int goal = -1;
-    for (Vec3 t : targets()) {
-        for (int i = 0; i < grid_.count(); ++i) {
-            if (cost_[i] >= kInf || danger_[i] || touched_[i] || hazard_[i])
-                continue;
-            Vec3 c = grid_.centre(i, t.y);
-            if (distance(c, t) > strike)
-                continue;
-            if (sight && PhysicsWorld::in(world_).raycast(c + Vec3{0, 0.5f, 0}, t - c,
-                                                          distance(c, t), events->obstacleMask,
-                                                          nullptr, QueryTriggers::Ignore))
-                continue;
-            // Small seeded jitter breaks ties between equally near cells.
-            if (goal < 0 || cost_[i] < cost_[goal])
-                goal = i;
+    for (int strict = 1; strict >= 0 && goal < 0; --strict) {
+        for (Vec3 t : targets()) {
+            for (int i = 0; i < grid_.count(); ++i) {
+                if (cost_[i] >= kInf || danger_[i] || (touched_[i] & (strict ? 3 : 2)) ||
+                    hazard_[i])
+                    continue;
+                Vec3 c = grid_.centre(i, t.y);
+                if (distance(c, t) > strike)
+                    continue;
+                if (sight && PhysicsWorld::in(world_).raycast(c + Vec3{0, 0.5f, 0}, t - c,
+                                                              distance(c, t), events->obstacleMask,
+                                                              nullptr, QueryTriggers::Ignore))
+                    continue;
+                if (goal < 0 || cost_[i] < cost_[goal])
+                    goal = i;
+            }
         }
+    }
+    if (static_cast<int>(targets().size()) != lastTargets_) {
+        lastTargets_ = static_cast<int>(targets().size());
+        waitingSince_ = -1;
+        bold_ = false;
     }
     if (goal >= 0) {
         activity_ = "stalking";
@@ -780,6 +794,11 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         }
     }
     activity_ = "waiting for an opening";
+    // A wait that goes on and on: the timing of passing cones is taken less
+    // strictly until the next kill, or the level would never end.
+    if (waitingSince_ < 0)
+        waitingSince_ = world_.time().time;
+    bold_ = targetsNow.size() == 1 && world_.time().time - waitingSince_ > kPatience;
     if (wait >= 0 && wait != start)
         walkTo(inputs, wait, me);
     else

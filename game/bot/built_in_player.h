@@ -99,6 +99,9 @@ private:
     std::vector<float> cost_;
     std::vector<float> time_;  // seconds to walk there
     float secondsPerCell_ = 0.0625f;
+    double waitingSince_ = -1;  // game time the current wait began
+    bool bold_ = false;         // passing cones are braved after a long wait
+    int lastTargets_ = -1;
     std::vector<int> from_;  // the search's way back
     std::vector<Watcher> watchers_;
     /// When each enemy's waypoint was last seen to change.

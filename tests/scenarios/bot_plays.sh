@@ -85,6 +85,17 @@ quit
 check "a restart reads back the coins" test "$(field 2 "d['profile']['coins']")" = "$coins"
 check "and the level" test "$(field 2 "d['profile']['level']")" = 7
 
+# Headless with --bot and no script (./run without a display): the first
+# level is played and its outcome printed.
+rm -rf "$DATA"/*
+set +e
+OUT="$("$SIGHTLINE" --headless --bot --data-dir "$DATA" --assets "$ASSETS" --dt 0.02 2>"$DATA/stderr")"
+STATUS=$?
+set -e
+check "--bot plays the first level and prints the outcome" \
+    line_matches 1 '^won level 2 in [0-9.]+ s of game time; coins 50$'
+check "exit status 0 for a win" test "$STATUS" -eq 0
+
 # A recorded run of the built-in player, played back, ends in the same state.
 rm -rf "$DATA"/*
 run_script "bot on
