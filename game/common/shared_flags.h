@@ -3,6 +3,8 @@
 // do not exist yet. Their owners refer to these same variables.
 #pragma once
 
+#include "game/common/weopen_type.h"
+
 namespace sl::game {
 
 struct Skin;  // a catalogue record, passed by pointer only
@@ -16,6 +18,12 @@ struct SharedFlags {
     static inline int nbtest = 0;
     /// `BGSpecialController.skinSetter`: the special package being tried.
     static inline Skin* skinSetter = nullptr;
+    /// `PlayerEvents.weopenType`: the equipped weapon kind, written by the skin
+    /// appliers and the player's default-weapon rule; kept across level loads.
+    static inline WeopenType weopenType = WeopenType::none;
+    /// `PlayerEvents.canKill`: set every frame the player holds a target locked;
+    /// the first-kill tutorial message reads and clears it.
+    static inline bool canKill = false;
 };
 
 }  // namespace sl::game

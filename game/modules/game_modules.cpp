@@ -6,8 +6,28 @@
 #include "game/ads/test_ads.h"
 #include "game/catalogue/skins.h"
 #include "game/common/build_settings.h"
+#include "game/enemies/create_money.h"
+#include "game/enemies/dead_event.h"
+#include "game/enemies/drone_controller.h"
+#include "game/enemies/ennemeie_bonuse.h"
+#include "game/enemies/ennemie_death_controller.h"
+#include "game/enemies/ennemie_patrol.h"
+#include "game/enemies/ennemie_pos.h"
+#include "game/enemies/ennemie_skin_controller.h"
+#include "game/enemies/field_material_controller.h"
+#include "game/enemies/field_of_view.h"
+#include "game/enemies/money.h"
+#include "game/enemies/path_controller.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/player/character_animation.h"
+#include "game/player/controller.h"
+#include "game/player/movement_controller.h"
+#include "game/player/player_events.h"
+#include "game/player/player_movement.h"
+#include "game/player/rigid_body_mvt.h"
+#include "game/player/shoot_bale.h"
+#include "game/player/ui_player_movement.h"
 #include "game/profile/singleton.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
@@ -28,6 +48,26 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
+    registry.add<PlayerMovement>("PlayerMovement");
+    registry.add<RigidBodyMvt>("RigidBodyMvt");
+    registry.add<Controller>("Controller");
+    registry.add<UIPLayerMovement>("UIPLayerMovement");
+    registry.add<PlayerEvents>("PlayerEvents");
+    registry.add<MovementController>("MovementController");
+    registry.add<CharacterAnimation>("CharacterAnimation");
+    registry.add<ShootBale>("ShootBale");
+    registry.add<PathController>("PathController");
+    registry.add<EnnemiePos>("EnnemiePos");
+    registry.add<EnnemiePatrol>("EnnemiePatrol");
+    registry.add<FieldOfView>("FieldOfView");
+    registry.add<FieldMaterialController>("FieldMaterialController");
+    registry.add<DroneController>("DroneController");
+    registry.add<EnnemieDeathController>("EnnemieDeathController");
+    registry.add<EnnemieSkinController>("EnnemieSkinController");
+    registry.add<DeadEvent>("DeadEvent");
+    registry.add<CreateMoney>("CreateMoney");
+    registry.add<Money>("Money");
+    registry.add<EnnemeieBonuse>("EnnemeieBonuse");
     registry.add<SkinSceneShell>("SkinSceneShell");
 }
 

@@ -18,6 +18,8 @@ void forEachFlag(F&& f) {
     f("SharedFlags::Topen", SharedFlags::Topen, false);
     f("SharedFlags::nbtest", SharedFlags::nbtest, 0);
     f("SharedFlags::skinSetter", SharedFlags::skinSetter, nullptr);
+    f("SharedFlags::weopenType", SharedFlags::weopenType, WeopenType::none);
+    f("SharedFlags::canKill", SharedFlags::canKill, false);
     f("GameControl::IsRewardedAfterWin", GameControl::IsRewardedAfterWin, false);
     f("Singleton::currentsceneIndex", Singleton::currentsceneIndex, 0);
 }
@@ -36,6 +38,8 @@ std::string describe(const T& value) {
         return value ? "true" : "false";
     else if constexpr (std::is_pointer_v<T>)
         return value ? "set" : "null";
+    else if constexpr (std::is_enum_v<T>)
+        return std::to_string(static_cast<long long>(value));
     else
         return std::to_string(value);
 }

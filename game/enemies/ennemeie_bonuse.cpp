@@ -1,0 +1,94 @@
+// The wandering enemy of bonus levels.
+#include "game/enemies/ennemeie_bonuse.h"
+
+#include "engine/core/world.h"
+#include "engine/nav/nav_system.h"
+#include "engine/render/material_property_block.h"
+#include "game/common/event_controller.h"
+
+namespace sl::game {
+
+namespace {
+
+bool beingDestroyed(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent()) {
+        if (p->destroyQueued())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void EnnemeieBonuse::describe(TypeBuilder<EnnemeieBonuse>& t) {
+    t.field("wanderRadius", &EnnemeieBonuse::wanderRadius)
+        .field("wanderTimer", &EnnemeieBonuse::wanderTimer)
+        .field("anim", &EnnemeieBonuse::anim)
+        .field("BodyRendered", &EnnemeieBonuse::BodyRendered)
+        .field("HandLeftRendere", &EnnemeieBonuse::HandLeftRendere)
+        .field("HandRightRendere", &EnnemeieBonuse::HandRightRendere)
+        .field("MaterialColor", &EnnemeieBonuse::MaterialColor);
+}
+
+void EnnemeieBonuse::onEnable() {
+    agent_ = getComponent<NavMeshAgent>();
+    MaterialPropertyBlock block;
+    block.setColor(kBaseColor, MaterialColor);
+    if (BodyRendered) {
+        if (Material* m = BodyRendered->material(0))
+            m->setColor(MaterialColor);
+    }
+    if (HandLeftRendere)
+        HandLeftRendere->setPropertyBlock(block);
+    if (HandRightRendere)
+        HandRightRendere->setPropertyBlock(block);
+    const int n = world().random().range(1, 5);
+    wanderTimer = static_cast<float>(n);
+    timer_ = static_cast<float>(n);
+    EventController::gameStart.join(*this, &EnnemeieBonuse::GameStart);
+}
+
+void EnnemeieBonuse::onDisable() {
+    EventController::gameStart.leave(*this, &EnnemeieBonuse::GameStart);
+    // A scene being unloaded kills nobody.
+    if (isgameStart_ && !beingDestroyed(object()))
+        EventController::ennemieDown.raise(nullptr);
+}
+
+void EnnemeieBonuse::GameStart(bool b) {
+    isgameStart_ = b;
+}
+
+void EnnemeieBonuse::onPhysicsStep() {
+    if (anim && BodyRendered)
+        anim->setEnabled(BodyRendered->isVisible());
+    if (!isgameStart_)
+        return;
+    NavMeshAgent* a = agent_.get();
+    timer_ += world().time().fixedDeltaTime;
+    if (timer_ >= wanderTimer) {
+        timer_ = 0.0f;
+        // With no mesh near the drawn point the previous destination stays.
+        if (a) {
+            if (auto to = sampleNear(transform().position(), wanderRadius, -1))
+                (void)a->setDestination(*to);
+        }
+    }
+    if (anim && a)
+        anim->setFloat("speed", a->velocity().length());
+}
+
+std::optional<Vec3> EnnemeieBonuse::sampleNear(Vec3 origin, float dist, int layermask) {
+    const Vec3 probe = world().random().insideUnitSphere() * dist + origin;
+    if (NavSystem* nav = world().system<NavSystem>()) {
+        if (auto hit = nav->samplePosition(probe, dist, layermask))
+            return hit->position;
+    }
+    return std::nullopt;
+}
+
+Vec3 EnnemeieBonuse::RandomNavSphere(Vec3 origin, float dist, int layermask) {
+    return sampleNear(origin, dist, layermask).value_or(origin);
+}
+
+}  // namespace sl::game

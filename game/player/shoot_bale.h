@@ -1,0 +1,55 @@
+// A thrown or shot projectile: homes on its target, or without one flies the
+// way the player faces; it kills the first enemy it touches, passes through the
+// player, and breaks on anything else.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/ref.h"
+
+namespace sl::game {
+
+class PlayerEvents;
+
+/// On every projectile template, with a collider and a kinematic body so that
+/// its contacts report. Projectiles are switched off, never destroyed.
+class ShootBale : public Component {
+public:
+    /// Units per second; grows by kHomingGain every physics step while homing.
+    float speed = 12;
+    /// Hit effect (a template), shown for 2 s; may be empty.
+    Ref<Object> Explosion;
+
+    static constexpr float kHomingGain = 0.02f;
+    /// Distance from the target at which a homing projectile has arrived.
+    static constexpr float kArrival = 0.5f;
+    /// Seconds a hit effect stays.
+    static constexpr float kEffectSeconds = 2;
+
+    /// Called once right after the projectile is made: the enemy to home on
+    /// (may be none) and the thrower. The forward direction is not used.
+    void SetTarget(Transform* t, Vec3 forward, PlayerEvents* thrower);
+
+    Transform* homingTarget() const { return target.get(); }
+    Vec3 lastOffset() const { return dire; }
+
+    void onContactEnter(const Contact& contact) override;
+
+    static void describe(TypeBuilder<ShootBale>& t);
+
+protected:
+    void onPhysicsStep() override;
+
+private:
+    /// Switches the projectile off; without a kill the thrower's attack is over.
+    void breakOff(bool killed);
+    void showEffect(Vec3 position, Quat rotation);
+
+    Ref<Transform> target;
+    /// Last offset from the projectile to its target (not normalised).
+    Vec3 dire;
+    Ref<PlayerEvents> playerEvents;
+    bool hadTarget_ = false;
+};
+
+}  // namespace sl::game

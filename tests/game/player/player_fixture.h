@@ -1,0 +1,179 @@
+// A small world for the player's tests: the engine and game set up as the
+// program does, a floor, and a player built like the shipped template (root
+// with the capsule controller, PlayerMovement and PlayerEvents; a model child
+// with the player's state machine and CharacterAnimation) held by a joystick.
+// Enemies are small fixtures: a collider on the "Ennemie" layer with the tag.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/assets/content_loader.h"
+#include "engine/input/joystick.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics_world.h"
+#include "engine/runtime/engine_setup.h"
+#include "game/catalogue/skins.h"
+#include "game/common/shared_flags.h"
+#include "game/modules/game_modules.h"
+#include "game/player/character_animation.h"
+#include "game/player/player_events.h"
+#include "game/player/player_movement.h"
+#include "game/profile/singleton.h"
+#include "tests/game/support/profile_fixture.h"
+#include "tests/game/support/statics_reset.h"
+
+namespace sl::game::test {
+
+inline constexpr int kPlayerLayer = 8;
+inline constexpr int kEnnemieLayer = 9;
+inline constexpr int kObstacleLayer = 10;
+inline constexpr int kFloorLayer = 11;
+
+class PlayerFixture : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    PlayerFixture() : world(registry) {
+        registerEngineComponents(registry);
+        registerGameComponents(registry);
+        world.assets().setRoot(assetsDir());
+        std::string error;
+        EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), ""}, error))
+            << error;
+        installGameModules(world);
+    }
+
+    static std::string assetsDir() { return std::string(SL_SOURCE_DIR) + "/assets"; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world.advance(kDt);
+    }
+    void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
+    PhysicsWorld& physics() { return PhysicsWorld::in(world); }
+
+    Object& box(const std::string& name, Vec3 center, Vec3 size, int layer) {
+        auto o = world.createDetached(name);
+        o->setLayer(layer);
+        o->setStatic(true);
+        o->transform().setPosition(center);
+        o->addComponent<BoxCollider>().size = size;
+        return world.attachRoot(std::move(o));
+    }
+    /// A floor whose top is at y = 0.
+    Object& ground() { return box("Floor", {0, -0.5f, 0}, {80, 1, 80}, kFloorLayer); }
+    /// A wall on the obstacle layer between two points of the floor.
+    Object& wall(Vec3 center, Vec3 size) { return box("Wall", center, size, kObstacleLayer); }
+
+    /// An enemy stand-in: tag "Ennemie", a capsule on the enemy layer.
+    Object& enemy(const std::string& name, Vec3 position, float radius = 0.4f) {
+        auto o = world.createDetached(name);
+        o->setTag("Ennemie");
+        o->setLayer(kEnnemieLayer);
+        o->transform().setPosition(position);
+        auto& capsule = o->addComponent<CapsuleCollider>();
+        capsule.center = {0, 0.9f, 0};
+        capsule.radius = radius;
+        capsule.height = 1.8f;
+        return world.attachRoot(std::move(o));
+    }
+
+    /// The player at `position`, facing +z, with the given auto-focus. The
+    /// weapon kind is set first so that no default weapon is equipped unasked.
+    void makePlayer(Vec3 position = {}, bool autoFocus = true) {
+        auto stickObject = world.createDetached("Stick");
+        stick = &stickObject->addComponent<Joystick>();
+        world.attachRoot(std::move(stickObject));
+
+        auto root = world.createDetached("Player");
+        root->setTag("PLayer");
+        root->setLayer(kPlayerLayer);
+        root->transform().setPosition(position);
+        controller = &root->addComponent<CharacterController>();
+        // The skin keeps the capsule 0.08 off the floor: the feet rest at y = 0.
+        controller->center = {0, 0.98f, 0};
+        controller->radius = 0.35f;
+        controller->height = 1.8f;
+        movement = &root->addComponent<PlayerMovement>();
+        events = &root->addComponent<PlayerEvents>();
+        auto model = world.createDetached("Model");
+        addRig(*model);
+        animator = &model->addComponent<Animator>();
+        animator->controller.name = "player";
+        animator->controller.asset = world.assets().get<AnimatorController>("player");
+        EXPECT_TRUE(animator->controller.asset);
+        character = &model->addComponent<CharacterAnimation>();
+        Object& modelRef = root->addChild(std::move(model));
+
+        movement->playerEvents = events;
+        movement->controller = controller;
+        movement->anim = animator;
+        movement->js = stick;
+        movement->speedRotation = 1;
+        events->anim = animator;
+        events->playerMovement = movement;
+        events->AutoFocuse = autoFocus;
+        events->targetMask = layerBit(kEnnemieLayer);
+        events->obstacleMask = layerBit(kObstacleLayer);
+        character->playerEvents = events;
+        character->playerMvt = movement;
+        (void)modelRef;
+        player = &world.attachRoot(std::move(root));
+    }
+
+    /// The bones the player's clips pose.
+    void addRig(Object& model) {
+        Object& rig = model.addChild(world.createDetached("Rig"));
+        rig.addChild(world.createDetached("LegL"));
+        rig.addChild(world.createDetached("LegR"));
+        Object& body = rig.addChild(world.createDetached("Body"));
+        for (const char* part : {"Head", "ArmL", "ArmR"})
+            body.addChild(world.createDetached(part));
+    }
+
+    /// The profile with the shipped catalogue, started on the empty data folder.
+    Singleton& profile() {
+        auto o = world.createDetached("Profile");
+        auto& p = o->addComponent<Singleton>();
+        p.skins.name = std::string(kCatalogueAsset);
+        p.skins.asset = world.assets().get<Skins>(kCatalogueAsset);
+        world.attachRoot(std::move(o));
+        return p;
+    }
+    Skin& catalogueEntry(std::string_view name) {
+        for (Skin& s : Singleton::_instance->skins->allSkins) {
+            if (s.name == name)
+                return s;
+        }
+        ADD_FAILURE() << "no catalogue entry " << name;
+        static Skin none;
+        return none;
+    }
+
+    Vec3 position() const { return player->transform().position(); }
+    Vec3 forward() const { return player->transform().forward(); }
+    Transform* target() const { return events->target.get(); }
+
+    // Declared in this order: statics reset first and last, the data folder
+    // outlives the world.
+    StaticsReset statics;
+    TempFolder data;
+    ComponentRegistry registry;
+    World world;
+
+    Joystick* stick = nullptr;
+    Object* player = nullptr;
+    CharacterController* controller = nullptr;
+    PlayerMovement* movement = nullptr;
+    PlayerEvents* events = nullptr;
+    Animator* animator = nullptr;
+    CharacterAnimation* character = nullptr;
+};
+
+}  // namespace sl::game::test
