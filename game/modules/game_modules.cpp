@@ -32,6 +32,16 @@
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
 #include "game/screens/main_menu.h"
+#include "game/skins/bg_special_controller.h"
+#include "game/skins/items_panel_controller.h"
+#include "game/skins/maneger_skins.h"
+#include "game/skins/pickup.h"
+#include "game/skins/progress_manager.h"
+#include "game/skins/reseat_skins.h"
+#include "game/skins/skin_selected.h"
+#include "game/skins/skin_start.h"
+#include "game/skins/special_item_progress.h"
+#include "game/skins/switch_skin_selected.h"
 #include "game/stand_ins/placeholder_ennemie.h"
 #include "game/stand_ins/skin_scene_shell.h"
 
@@ -69,6 +79,16 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Money>("Money");
     registry.add<EnnemeieBonuse>("EnnemeieBonuse");
     registry.add<SkinSceneShell>("SkinSceneShell");
+    registry.add<manegerSkins>("manegerSkins");
+    registry.add<SkinStart>("SkinStart");
+    registry.add<SkinSelected>("SkinSelected");
+    registry.add<SwitchSkinSelected>("SwitchSkinSelected");
+    registry.add<Pickup>("Pickup");
+    registry.add<ItemsPanelController>("ItemsPanelController");
+    registry.add<ProgressManager>("ProgressManager");
+    registry.add<SpecialItemProgress>("SpecialItemProgress");
+    registry.add<BGSpecialController>("BGSpecialController");
+    registry.add<ReseatSkins>("ReseatSkins");
 }
 
 void installGameModules(World& world) {
