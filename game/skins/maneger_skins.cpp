@@ -117,6 +117,10 @@ void manegerSkins::rebuild(Transform* container, const std::string& type) {
         if (skinrules::typeName(record.type) != type)
             continue;
         Object& card = world().instantiate(*prefab, container);
+        // Named after its item, so that scripts can reach one card by path.
+        std::string name = record.name;
+        std::replace(name.begin(), name.end(), '/', '+');
+        card.setName(name);
         if (SkinStart* start = card.getComponent<SkinStart>())
             start->setSkin(&record);
     }

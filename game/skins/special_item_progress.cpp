@@ -58,8 +58,6 @@ void SpecialItemProgress::onEnable() {
     Skins* catalogue = Skin.get();
     skin = catalogue ? choose(*catalogue) : nullptr;
     if (!skin) {
-        // Nothing left to fill: the progress item screen takes the bar's place.
-        setActiveIfAlive(ProgressItem, true);
         object().setActive(false);
         return;
     }

@@ -3,6 +3,7 @@
 # the camera. Every build index from 2 on loads this same file.
 import sys
 from ui import *
+from skin_screens import add_skin_pieces
 
 out = sys.argv[1]
 
@@ -206,7 +207,6 @@ def game_control():
             start_screen(),
             win_panel(),
             loose_panel(),
-            # The special item progress screen comes with the item screens.
             obj("BGspecialProgress", [stretch()], active=False),
         ]),
     ], active=False)
@@ -240,12 +240,12 @@ scene = {"objects": [
     # A stand-in for the player until the player subsystem exists; pivot at the feet.
     {"template": "templates/player.json", "name": "Player", "active": False,
      "position": [0, 0, -4], "rotation": [0, 90, 0]},
-    # The in-level skin menu comes with the shop.
     obj("SkinMenu", [], active=False),
     game_control(),
     ads_test(),
     obj("Cover", [canvas(100), stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
                   image("#000000ff", raycast=False)]),
 ]}
+add_skin_pieces(scene)
 write(out, scene)
 

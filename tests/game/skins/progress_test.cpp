@@ -261,13 +261,14 @@ TEST_F(SpecialTest, WithoutAnOfferTheContinueOpensTheItemScreenOnceThenMovesOn) 
     EXPECT_EQ(sceneAfterLoad(), 3);
 }
 
-TEST_F(SpecialTest, WithNoLockedPackageTheBarGivesWayToTheItemScreen) {
+TEST_F(SpecialTest, WithNoLockedPackageTheBarHidesItself) {
     toLevel();
     build();
     at(kIron).state = at(kThor).state = SkinState::buyIt;
     win();
     EXPECT_FALSE(bar->object().activeSelf());
-    EXPECT_TRUE(itemScreen->activeSelf());
+    // Nothing opens in its place while the win's coins may still be counting.
+    EXPECT_FALSE(itemScreen->activeSelf());
     EXPECT_FALSE(SharedFlags::Topen);
     EXPECT_EQ(SpecialItemProgress::skin, nullptr);
 }
