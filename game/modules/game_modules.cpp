@@ -43,7 +43,6 @@
 #include "game/skins/special_item_progress.h"
 #include "game/skins/switch_skin_selected.h"
 #include "game/stand_ins/placeholder_ennemie.h"
-#include "game/stand_ins/skin_scene_shell.h"
 
 namespace sl::game {
 
@@ -78,7 +77,6 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<CreateMoney>("CreateMoney");
     registry.add<Money>("Money");
     registry.add<EnnemeieBonuse>("EnnemeieBonuse");
-    registry.add<SkinSceneShell>("SkinSceneShell");
     registry.add<manegerSkins>("manegerSkins");
     registry.add<SkinStart>("SkinStart");
     registry.add<SkinSelected>("SkinSelected");

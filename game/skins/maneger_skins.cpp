@@ -99,12 +99,13 @@ void manegerSkins::listBuy(std::string type) {
 void manegerSkins::rebuild(Transform* container, const std::string& type) {
     if (!container)
         return;
-    // The old cards go at the end of the frame; switched off now, they stop
-    // hearing the cards' broadcast at once.
+    // The old cards go at the end of the frame; switched off and unnamed now,
+    // they stop hearing the cards' broadcast at once and no path finds them.
     for (const auto& child : container->object().children()) {
         if (child->destroyQueued())
             continue;
         child->setActive(false);
+        child->setName("");
         world().destroy(*child);
     }
     Skins* catalogue = skins.get();

@@ -26,7 +26,7 @@ def skin_menu():
 def shop_button():
     """On the start screen: opens the skin menu."""
     return button("Shop", "Shop", [call("LevelManager", "OpenSkinMenu")],
-                  rect((1, 0), (-120, 110), (200, 80)), color="#8e44adff", caption_size=30)
+                  rect((0, 1), (90, -50), (160, 64)), color="#8e44adff", caption_size=28)
 
 
 def special_progress():
