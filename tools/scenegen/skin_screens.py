@@ -13,9 +13,11 @@ def skin_menu():
     player as its shop character and a camera close on him."""
     shop = "SkinMenu/Canvas/Shop"
     return obj("SkinMenu", [], [
+        # In front of the player, looking below his feet: he stands in the
+        # top half, above the list.
         obj("Camera", [{"type": "VirtualCamera", "priority": 20, "follow": "Player",
-                        "followOffset": [0, 2.6, 5.2], "lookAt": "Player",
-                        "lookAtOffset": [0, 1.2, 0]}], position=[0, 2.6, 1]),
+                        "followOffset": [0, 1.0, 7], "lookAt": "Player",
+                        "lookAtOffset": [0, -1.4, 0]}], position=[0, 1, 3]),
         obj("Canvas", [canvas(5), stretch()], [
             shop_panel(shop, "Player", [call("LevelManager", "CloseSkinMenu")],
                        [call(shop + ":manegerSkins", "LoadScene")]),
@@ -45,15 +47,19 @@ def special_progress():
     return obj("BGspecialProgress", [stretch()], [
         obj("SpecialBar", [rect((0.5, 1), (0, -66), (520, 116)), image("#1e2a3aee"),
                            {"type": "SpecialItemProgress", "Skin": "catalogue",
-                            "IconItem": bar + "/Icon", "BarItem": bar + "/Track/Fill",
+                            "IconItem": bar + "/Icon", "BarItem": bar + "/Fill",
                             "Bgprogress": offer, "gameControl": "GameControl",
                             "BonusePanel": GC + "/WinPanel", "ProgressItem": item}], [
-            obj("Icon", [rect((0, 0.5), (56, 0), (84, 84)), image("#ffffffff", raycast=False)]),
-            label("Title", "Special package", 24, rect((0, 1), (240, -22), (260, 34)), "#f5c542ff"),
-            obj("Track", [rect((0, 0.5), (240, -14), (260, 30)), image("#ffffff33", raycast=False)], [
-                obj("Fill", [stretch(), image("#f5c542ff", raycast=False, imageType="Filled",
-                                              fillMethod="Horizontal", fillOrigin=0)]),
-            ]),
+            # The package's icon, dim, and over it the same icon filled from
+            # the bottom as the package's progress.
+            obj("Icon", [rect((0, 0.5), (60, 0), (92, 92)),
+                         image("#ffffff40", raycast=False, preserveAspect=True)]),
+            obj("Fill", [rect((0, 0.5), (60, 0), (92, 92)),
+                         image("#ffffffff", raycast=False, imageType="Filled",
+                               fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
+            label("Title", "Special package", 26, rect((0, 0.5), (250, 16), (260, 36)), "#f5c542ff"),
+            label("Hint", "Four wins unlock it", 20, rect((0, 0.5), (250, -20), (260, 30)),
+                  "#c8d1dcff"),
             button("Continue", "Go on", [call(bar + ":SpecialItemProgress", "OpenBgprogress")],
                    rect((1, 0.5), (-56, 0), (96, 70)), color="#27ae60ff", caption_size=24),
         ]),
