@@ -23,6 +23,8 @@ struct AutomationHooks {
     std::function<void(float x, float y)> stick;
     std::function<CommandError(bool on)> bot;
     std::function<CommandError(std::string_view settings)> ads;
+    /// Moves the game's wall clock forward by a step such as "+4h".
+    std::function<CommandError(std::string_view step)> clock;
     /// Writes the current frame; empty when there is no window.
     std::function<CommandError(const std::string& file)> screenshot;
     /// Adds the game's parts of `state` (profile, level, player, ...).

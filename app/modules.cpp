@@ -4,6 +4,8 @@
 #include "engine/ads/ads_service.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/runtime/engine_setup.h"
 #include "engine/ui/ui_system.h"
 #include "game/automation/automation_report.h"
@@ -79,6 +81,9 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
     if (!installEngineSystems(world, settings, error))
         return false;
     game::installGameModules(world);
+    PlatformServices& platform = *platformOf(world);
+    if (options.clock)
+        platform.clock().set(*options.clock);
     InputSystem& input = *world.system<InputSystem>();
     AdsService& ads = *world.system<AdsService>();
 
@@ -93,6 +98,14 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         std::string e;
         if (!ads.applySettings(settings, &e))
             return e;
+        return std::nullopt;
+    };
+    hooks.clock = [&platform](std::string_view text) -> CommandError {
+        auto step = parseClockStep(text);
+        if (!step)
+            return "clock expects a forward step such as +4h, +90m or +1d, not '" +
+                   std::string(text) + "'";
+        platform.clock().advance(*step);
         return std::nullopt;
     };
     hooks.addState = [&world](nlohmann::json& state) {

@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/platform/wall_clock.h"
+
 namespace sl::app {
 
 const char* usageText() {
     return "usage: sightline [--headless] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
            "                 [--ads SPEC] [--culture NAME] [--script FILE|-]\n"
-           "                 [--frames N] [--screenshot FILE.png] [--assets DIR]\n";
+           "                 [--frames N] [--screenshot FILE.png] [--assets DIR]\n"
+           "                 [--clock YYYY-MM-DDTHH:MM[:SS]]\n";
 }
 
 namespace {
@@ -83,6 +86,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
+        } else if (a == "--clock") {
+            if (!value(v))
+                return std::nullopt;
+            o.clock = parseLocalDateTime(v);
+            if (!o.clock) {
+                error =
+                    "--clock expects a local date and time YYYY-MM-DDTHH:MM[:SS], not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir))
                 return std::nullopt;

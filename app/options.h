@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/date_time.h"
+
 namespace sl::app {
 
 /// The shortest frame time --dt accepts: shorter ones make `seconds` and
@@ -22,6 +24,8 @@ struct Options {
     std::string script;  // a file, "-" for standard input, empty for none
     std::optional<long> frames;
     std::string screenshot;
+    /// The local time the game's wall clock starts from; empty: the system's.
+    std::optional<DateTime> clock;
     std::string assetsDir;  // empty: the assets folder next to the program's sources
     bool help = false;
 };

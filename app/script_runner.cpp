@@ -92,6 +92,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
         {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
         {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
+        {"clock", 1, 1, "clock +DURATION", &ScriptRunner::clock},
         {"quit", 0, 0, "quit", &ScriptRunner::quit},
     };
     for (const Command& c : commands) {
@@ -151,9 +152,9 @@ bool ScriptRunner::execute(std::string_view line) {
 
 CommandError ScriptRunner::framesFor(double seconds, const char* command, long& frames) const {
     double n = std::ceil(seconds / static_cast<double>(rt_.options().dt) - 1e-6);
-    if (!(n <= static_cast<double>(kMaxFramesPerCommand)))
-        return std::string(command) + " would run more than " +
-               std::to_string(kMaxFramesPerCommand) + " frames";
+    if (!(n <= static_cast<double>(maxFrames_)))
+        return std::string(command) + " would run more than " + std::to_string(maxFrames_) +
+               " frames";
     frames = std::max(0L, static_cast<long>(n));
     return std::nullopt;
 }
@@ -170,8 +171,8 @@ CommandError ScriptRunner::advanceSeconds(double seconds) {
     double start = rt_.world().time().unscaledTime;
     // The frame count bounds the loop whatever the clock does.
     for (long i = 0; rt_.world().time().unscaledTime - start + 1e-9 < seconds; ++i) {
-        if (i == kMaxFramesPerCommand)
-            return "more than " + std::to_string(kMaxFramesPerCommand) + " frames";
+        if (i == maxFrames_)
+            return "more than " + std::to_string(maxFrames_) + " frames";
         rt_.frame();
         if (rt_.failed())
             return "scene failed to load: " + rt_.world().sceneError();
@@ -221,8 +222,7 @@ CommandError ScriptRunner::runUntil(std::string_view condition, double maxSecond
             return error;
         if (*h)
             return std::nullopt;
-        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds ||
-            i == kMaxFramesPerCommand)
+        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds || i == maxFrames_)
             return "timeout";
         rt_.frame();
         if (rt_.failed())
@@ -236,9 +236,8 @@ ScriptRunner::Reply ScriptRunner::frames(Args args) {
     long n = 0;
     if (!toLong(args[0], n) || n < 0)
         return {"frames expects a whole number of at least 0"};
-    if (n > kMaxFramesPerCommand)
-        return {"frames runs at most " + std::to_string(kMaxFramesPerCommand) +
-                " frames at a time"};
+    if (n > maxFrames_)
+        return {"frames runs at most " + std::to_string(maxFrames_) + " frames at a time"};
     return {advanceFrames(n)};
 }
 
@@ -320,6 +319,12 @@ ScriptRunner::Reply ScriptRunner::ads(Args args) {
     if (!rt_.hooks().ads)
         return {"not available yet"};
     return {rt_.hooks().ads(args[0])};
+}
+
+ScriptRunner::Reply ScriptRunner::clock(Args args) {
+    if (!rt_.hooks().clock)
+        return {"not available yet"};
+    return {rt_.hooks().clock(args[0])};
 }
 
 ScriptRunner::Reply ScriptRunner::screenshot(Args args) {

@@ -26,7 +26,9 @@ std::vector<std::string> splitScriptWords(std::string_view line);
 
 class ScriptRunner {
 public:
-    ScriptRunner(Runtime& runtime, std::ostream& out) : rt_(runtime), out_(out) {}
+    /// `maxFrames` bounds the frames of one command (tools may lower it).
+    ScriptRunner(Runtime& runtime, std::ostream& out, long maxFrames = kMaxFramesPerCommand)
+        : rt_(runtime), out_(out), maxFrames_(maxFrames) {}
 
     /// Runs commands until the input ends or `quit`. Returns the exit status:
     /// 0 when every command succeeded, 1 otherwise.
@@ -56,6 +58,7 @@ private:
     Reply bot(Args args);
     Reply ads(Args args);
     Reply screenshot(Args args);
+    Reply clock(Args args);
     Reply quit(Args args);
 
     /// Frames needed for `seconds` of unscaled time, or an error past the bound.
@@ -67,6 +70,7 @@ private:
 
     Runtime& rt_;
     std::ostream& out_;
+    long maxFrames_;
     bool quit_ = false;
 };
 

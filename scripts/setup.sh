@@ -9,6 +9,8 @@ SIGHTLINE_PACKAGES=(
     libbullet-dev librecast-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libstb-dev fonts-dejavu-core xvfb xauth
+    # The sanitizer half of the tests and the fuzz harnesses (libFuzzer).
+    clang-14 libclang-rt-14-dev
 )
 
 sightline_install() {
@@ -32,4 +34,16 @@ sightline_build() {
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
     fi
     cmake --build "$root/build" -j "$(nproc)"
+}
+
+# The sanitizer half: AddressSanitizer, UndefinedBehaviorSanitizer and the
+# libFuzzer harnesses, built by clang in build-asan (no benchmarks).
+sightline_build_sanitizer() {
+    local root
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    if [ ! -f "$root/build-asan/build.ninja" ]; then
+        CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSL_SANITIZE=ON
+    fi
+    cmake --build "$root/build-asan" -j "$(nproc)"
 }

@@ -7,6 +7,9 @@
     coin      a two-note chime when a coin is picked up
     win       a rising major arpeggio
     loss      a falling minor phrase
+    door      a door sliding open
+    hit       the spinner's knock
+    key       a chime for a new chapter key
     music     a calm four-bar loop (bass, chords, ticks) that repeats seamlessly
 
     python3 tools/make_sounds.py [OUTPUT_DIR]
@@ -133,6 +136,44 @@ def loss():
     return fade_edges(normalise(out, 0.6), RATE)
 
 
+def door():
+    """A door sliding open: filtered noise that rises and settles, and a soft stop."""
+    rng = random.Random(23)
+    n = int(RATE * 0.45)
+    out, low = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        low += 0.08 * (rng.uniform(-1, 1) - low)
+        slide = math.sin(math.pi * min(t / 0.36, 1)) if t < 0.36 else 0.0
+        stop = bell(t - 0.34, 140, 0.05) if t >= 0.34 else 0.0
+        out.append(low * slide * 2 + 0.5 * stop)
+    return fade_edges(normalise(out, 0.5), RATE)
+
+
+def hit():
+    """A dull knock with a short ring: the spinner's blow."""
+    rng = random.Random(5)
+    n = int(RATE * 0.3)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        hz = 180 * (1 - 0.4 * min(t / 0.2, 1))
+        out.append(envelope(t, 0.002, 0.06) * (math.sin(2 * math.pi * hz * t) + 0.6 * rng.uniform(-1, 1))
+                   + 0.3 * bell(t, 660, 0.08))
+    return fade_edges(normalise(out, 0.6), RATE)
+
+
+def key():
+    """A bright three-note chime for a new chapter key."""
+    n = int(RATE * 0.6)
+    notes = [(0.0, 10), (0.08, 15), (0.16, 22)]
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(sum(bell(t - start, note_hz(semis), 0.15) for start, semis in notes if t >= start))
+    return fade_edges(normalise(out, 0.55), RATE)
+
+
 def music():
     """Four bars at 120 beats a minute in A minor: Am F C G. Every note is
     added modulo the loop's length, so tails ring over the seam and the loop
@@ -175,6 +216,9 @@ SOUNDS = {
     "coin": (coin, RATE),
     "win": (win, RATE),
     "loss": (loss, RATE),
+    "door": (door, RATE),
+    "hit": (hit, RATE),
+    "key": (key, RATE),
     "music": (music, MUSIC_RATE),
 }
 

@@ -279,6 +279,93 @@ def make_star():
     return p, None
 
 
+def make_card(colour, stripe):
+    def make():
+        p = Picture(128, 128)
+        p.paint(rounded_rect(14, 30, 114, 98, 12), hexcolour(colour))
+        p.paint(rounded_rect(14, 44, 114, 56, 0), hexcolour(stripe))
+        p.paint(rounded_rect(26, 66, 48, 86, 4), hexcolour("#f3cf5a"))
+        p.paint(rounded_rect(58, 70, 102, 76, 3), WHITE, 0.8)
+        p.paint(rounded_rect(58, 80, 90, 86, 3), WHITE, 0.6)
+        return p, None
+    return make
+
+
+def make_key():
+    # A key slot of the chapter display: white so the slot's image tints it.
+    p = Picture(96, 128)
+    p.paint(ring(48, 36, 24, 8), WHITE)
+    p.paint(rounded_rect(42, 56, 54, 118, 3), WHITE)
+    p.paint(rounded_rect(54, 88, 72, 98, 2), WHITE)
+    p.paint(rounded_rect(54, 106, 66, 116, 2), WHITE)
+    return p, None
+
+
+def make_glow():
+    # Soft rays around a bright core, for spinning glows behind pickups.
+    p = Picture(128, 128)
+    for i in range(8):
+        a = math.pi * i / 4
+        tip = (64 + 60 * math.cos(a), 64 + 60 * math.sin(a))
+        l = (64 + 14 * math.cos(a + 0.5), 64 + 14 * math.sin(a + 0.5))
+        r = (64 + 14 * math.cos(a - 0.5), 64 + 14 * math.sin(a - 0.5))
+        p.paint(polygon([l, tip, r]), WHITE, 0.45)
+    for radius, alpha in ((30, 0.25), (20, 0.45), (12, 0.9)):
+        p.paint(circle(64, 64, radius), WHITE, alpha)
+    return p, None
+
+
+def make_confirm():
+    p = Picture(128, 128)
+    p.paint(polygon([(18, 66), (34, 50), (54, 70), (96, 26), (112, 42), (54, 102)]), WHITE)
+    return p, None
+
+
+def make_back():
+    p, border = make_next()
+    p.px = [p.px[y * p.w + (p.w - 1 - x)] for y in range(p.h) for x in range(p.w)]
+    return p, border
+
+
+def make_death(frame):
+    # Four frames of a cross that pulses and turns: the loss panel's loop.
+    def make():
+        p = Picture(128, 128)
+        turn = math.pi / 4 + frame * math.pi / 16
+        half = 44 + 6 * (frame % 2)
+        bars = []
+        for a in (turn, turn + math.pi / 2):
+            dx, dy = math.cos(a), math.sin(a)
+            nx, ny = -dy * 9, dx * 9
+            bars.append(polygon([(64 - dx * half + nx, 64 - dy * half + ny), (64 + dx * half + nx, 64 + dy * half + ny),
+                                 (64 + dx * half - nx, 64 + dy * half - ny), (64 - dx * half - nx, 64 - dy * half - ny)]))
+        p.paint(union(*bars), hexcolour("#e74c3c"))
+        return p, None
+    return make
+
+
+def speaker(p):
+    p.paint(union(rounded_rect(18, 48, 46, 80, 4), polygon([(40, 50), (72, 22), (72, 106), (40, 78)])),
+            WHITE)
+
+
+def make_sound_on():
+    # The pause menu's sound switch, on: a speaker with its waves.
+    p = Picture(128, 128)
+    speaker(p)
+    p.paint(union(arc(72, 64, 20, 5, -50, 50), arc(72, 64, 38, 5, -50, 50)), WHITE)
+    return p, None
+
+
+def make_sound_off():
+    # Off: the speaker crossed out.
+    p = Picture(128, 128)
+    speaker(p)
+    p.paint(union(polygon([(84, 44), (90, 38), (118, 84), (112, 90)]),
+                  polygon([(112, 38), (118, 44), (90, 90), (84, 84)])), WHITE)
+    return p, None
+
+
 # --- Shop tabs and item icons ---------------------------------------------------
 
 
@@ -481,6 +568,19 @@ PICTURES = {
     "lock": make_lock,
     "kill": make_kill,
     "star": make_star,
+    "keycard_red": make_card("#e74c3c", "#8e2a20"),
+    "keycard_blue": make_card("#2c6fd6", "#1b3f7a"),
+    "keycard_white": make_card("#ecf0f1", "#9aa3b5"),
+    "key": make_key,
+    "glow": make_glow,
+    "confirm": make_confirm,
+    "back": make_back,
+    "death0": make_death(0),
+    "death1": make_death(1),
+    "death2": make_death(2),
+    "death3": make_death(3),
+    "sound_on": make_sound_on,
+    "sound_off": make_sound_off,
     "tab_on": make_tab_on,
     "tab_off": make_tab_off,
 }
@@ -490,7 +590,6 @@ PICTURES.update({"icons/" + name: make for name, make in ICONS.items()})
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "sprites")
-    os.makedirs(out, exist_ok=True)
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     for name, make in PICTURES.items():
         picture, border = make()

@@ -77,7 +77,8 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                    std::uintmax_t maxBytes) {
     bytes.clear();
     // Non-blocking, so that a pipe in place of the file cannot stall the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -93,6 +94,14 @@ FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
         ::close(fd);
         return FileStatus::failure("cannot read " + path + ": not a regular file");
     }
+    auto tooLarge = [&] {
+        ::close(fd);
+        bytes.clear();
+        return FileStatus::failure("cannot read " + path + ": larger than " +
+                                   std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return tooLarge();
     bytes.reserve(static_cast<size_t>(info.st_size));
     std::uint8_t buffer[16384];
     for (;;) {
@@ -107,6 +116,9 @@ FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
             bytes.clear();
             return failed("cannot read", path, error);
         }
+        // The size may have grown since fstat.
+        if (static_cast<std::uintmax_t>(n) > maxBytes - bytes.size())
+            return tooLarge();
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
@@ -114,7 +126,7 @@ FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 }
 
 FileStatus writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + std::string(kTemporaryInfix) + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return failed("cannot write", path, errno);
@@ -134,6 +146,29 @@ FileStatus writeFileAtomically(const std::string& path, std::span<const std::uin
         return abandon(errno);
     syncFolder(parentFolder(path));
     return FileStatus::success();
+}
+
+int removeStaleTemporaries(const std::string& path) {
+    const std::string folder = parentFolder(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + std::string(kTemporaryInfix);
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // mkostemp's six characters follow the infix, and nothing else.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
 }
 
 FileStatus writeFileAtomically(const std::string& path, std::string_view text) {

@@ -26,8 +26,10 @@ struct [[nodiscard]] FileStatus {
 /// True when `path` names an existing regular file (following symbolic links).
 bool fileExists(const std::string& path);
 
-/// Reads the whole file into `bytes` (replaced; left empty on failure).
-FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+/// Reads the whole file into `bytes` (replaced; left empty on failure). A file
+/// larger than `maxBytes` is not read: the failure says so.
+FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                    std::uintmax_t maxBytes = UINTMAX_MAX);
 
 /// Replaces the file at `path` with `bytes` so that a crash at any point leaves
 /// either the old content or the new, whole: the bytes go to a temporary file
@@ -36,6 +38,16 @@ FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 /// The folder must exist. The new file is readable by its owner only.
 FileStatus writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 FileStatus writeFileAtomically(const std::string& path, std::string_view text);
+
+/// What follows the target's name in the temporary file of an atomic write
+/// ("prefs.json.tmp-Ab12Cd"), before six random characters.
+inline constexpr std::string_view kTemporaryInfix = ".tmp-";
+
+/// Removes the temporary files that atomic writes of `path` left behind when
+/// the program was killed mid-write (never a complete file: the rename had not
+/// happened). Call it at start, before this run writes `path`. Returns how
+/// many were removed.
+int removeStaleTemporaries(const std::string& path);
 
 /// The folder that holds the save file and the preferences. Creating one does
 /// not touch the disk; ensureExists() creates the folder when it is needed.

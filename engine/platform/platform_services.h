@@ -13,6 +13,7 @@
 #include "engine/platform/date_time.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/url_opener.h"
+#include "engine/platform/wall_clock.h"
 
 namespace sl {
 
@@ -27,8 +28,11 @@ public:
     const DataFolder& dataFolder() const { return folder_; }
     Preferences& preferences() { return prefs_; }
     const Culture& culture() const { return culture_; }
-    DateTime now() const { return now_(); }
-    void setClock(NowFunction now) { now_ = std::move(now); }
+    /// The local wall clock: what "now" is for every rule measured in hours or days.
+    DateTime now() const { return clock_.now(); }
+    WallClock& clock() { return clock_; }
+    /// Reads the clock from `now` instead of the system (the offset restarts at 0).
+    void setClock(NowFunction now) { clock_.setSource(std::move(now)); }
     UrlOpener& urls() { return *urls_; }
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { urls_ = std::move(opener); }
 
@@ -41,7 +45,7 @@ private:
     DataFolder folder_;
     Preferences prefs_;
     Culture culture_;
-    NowFunction now_ = [] { return DateTime::now(); };
+    WallClock clock_;
     std::unique_ptr<UrlOpener> urls_ = std::make_unique<UrlOpener>();
 };
 

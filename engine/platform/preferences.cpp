@@ -40,6 +40,7 @@ bool sameValue(const std::variant<int, float>& a, const std::variant<int, float>
 }  // namespace
 
 Preferences::Preferences(std::string filePath) : filePath_(std::move(filePath)) {
+    removeStaleTemporaries(filePath_);
     load();
 }
 
@@ -55,7 +56,7 @@ void Preferences::load() {
         return;
     }
     std::vector<std::uint8_t> bytes;
-    if (FileStatus read = readFile(filePath_, bytes); !read) {
+    if (FileStatus read = readFile(filePath_, bytes, kMaxFileBytes); !read) {
         writable_ = false;
         logPrefs(read.error + "; using defaults and not writing the file this run");
         return;

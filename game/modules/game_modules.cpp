@@ -20,18 +20,31 @@
 #include "game/enemies/path_controller.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/level_objects/level_objects_registration.h"
 #include "game/player/character_animation.h"
 #include "game/player/controller.h"
+#include "game/player/follow_player.h"
+#include "game/player/loose_controller.h"
 #include "game/player/movement_controller.h"
+#include "game/player/player_death.h"
 #include "game/player/player_events.h"
 #include "game/player/player_movement.h"
 #include "game/player/rigid_body_mvt.h"
+#include "game/player/rotator_velocity.h"
 #include "game/player/shoot_bale.h"
 #include "game/player/ui_player_movement.h"
 #include "game/profile/singleton.h"
+#include "game/rewards/bonuse_controller.h"
+#include "game/rewards/free_coin.h"
+#include "game/rewards/loose_panel_controller.h"
+#include "game/rewards/spin.h"
+#include "game/rewards/wheel_face.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
 #include "game/screens/main_menu.h"
+#include "game/settings/pause_menu_opener.h"
+#include "game/settings/setting_canvas.h"
+#include "game/settings/setting_menu_controller.h"
 #include "game/skins/bg_special_controller.h"
 #include "game/skins/items_panel_controller.h"
 #include "game/skins/maneger_skins.h"
@@ -43,6 +56,11 @@
 #include "game/skins/special_item_progress.h"
 #include "game/skins/switch_skin_selected.h"
 #include "game/stand_ins/placeholder_ennemie.h"
+#include "game/ui_effects/canvas_message_controller.h"
+#include "game/ui_effects/great_job_text.h"
+#include "game/ui_effects/scroll_manual.h"
+#include "game/ui_effects/timer.h"
+#include "game/ui_effects/title_controller.h"
 
 namespace sl::game {
 
@@ -56,12 +74,17 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<AdsManager>("AdsManager");
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
+    registerLevelObjectComponents(registry);
     registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<PlayerMovement>("PlayerMovement");
     registry.add<RigidBodyMvt>("RigidBodyMvt");
     registry.add<Controller>("Controller");
     registry.add<UIPLayerMovement>("UIPLayerMovement");
     registry.add<PlayerEvents>("PlayerEvents");
+    registry.add<LooseController>("LooseController");
+    registry.add<PlayerDeath>("PlayerDeath");
+    registry.add<RotatorVelocity>("RotatorVelocity");
+    registry.add<FollowPlayer>("FollowPlayer");
     registry.add<MovementController>("MovementController");
     registry.add<CharacterAnimation>("CharacterAnimation");
     registry.add<ShootBale>("ShootBale");
@@ -87,6 +110,19 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<SpecialItemProgress>("SpecialItemProgress");
     registry.add<BGSpecialController>("BGSpecialController");
     registry.add<ReseatSkins>("ReseatSkins");
+    registry.add<Spin>("Spin");
+    registry.add<WheelFace>("WheelFace");
+    registry.add<FreeCoin>("FreeCoin");
+    registry.add<BonuseController>("BonuseController");
+    registry.add<LoosePanelController>("LoosePanelController");
+    registry.add<SettingCanvas>("SettingCanvas");
+    registry.add<SettingMenuController>("SettingMenuController");
+    registry.add<PauseMenuOpener>("PauseMenuOpener");
+    registry.add<CanvasMessageController>("CanvasMessageController");
+    registry.add<GreatJobText>("GreatJobText");
+    registry.add<TitleController>("TitleController");
+    registry.add<Timer>("Timer");
+    registry.add<ScrollManual>("ScrollManual");
 }
 
 void installGameModules(World& world) {

@@ -69,7 +69,7 @@ void PlayerEvents::onDisable() {
 // --- Weapon ---
 
 void PlayerEvents::setReach(WeopenType kind) {
-    range = RangeWeopen = weopenSpec(kind).reach;
+    range = RangeWeopen = weopenStats(kind).reach;
 }
 
 void PlayerEvents::equipDefaultWeopen() {
@@ -180,7 +180,7 @@ void PlayerEvents::Kill() {
     if (isStartKilling || levelWon())
         return;
     if (Animator* a = anim.get())
-        a->setTrigger(weopenSpec(weopenType).trigger);
+        a->setTrigger(weopenStats(weopenType).trigger);
     if (weopenType == WeopenType::Disc)
         startRoutine(SlowTime());
     isStartKilling = true;

@@ -14,6 +14,7 @@ void ShootBale::describe(TypeBuilder<ShootBale>& t) {
         .field("speed", &ShootBale::speed)
         .field("dire", &ShootBale::dire)
         .field("Explosion", &ShootBale::Explosion)
+        .field("groundMask", &ShootBale::groundMask)
         .field("playerEvents", &ShootBale::playerEvents);
 }
 
@@ -58,7 +59,7 @@ void ShootBale::onContactEnter(const Contact& contact) {
     if (!isLive())
         return;
     Object& other = contact.otherObject();
-    if (other.compareTag("PLayer"))
+    if (other.compareTag("PLayer") || (groundMask & layerBit(other.layer())))
         return;
     if (other.compareTag("Ennemie")) {
         if (PlayerEvents* thrower = playerEvents.get())

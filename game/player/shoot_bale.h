@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
+#include "engine/physics/query_types.h"
 
 namespace sl::game {
 
@@ -19,6 +20,9 @@ public:
     float speed = 12;
     /// Hit effect (a template), shown for 2 s; may be empty.
     Ref<Object> Explosion;
+    /// Layers it skims without breaking: the floor. Enemies stand with their
+    /// pivot on the floor, so a homing projectile dives toward it at the end.
+    LayerMask groundMask = layerBit(11);
 
     static constexpr float kHomingGain = 0.02f;
     /// Distance from the target at which a homing projectile has arrived.

@@ -8,7 +8,7 @@
 
 namespace sl::game {
 
-struct WeopenSpec {
+struct WeopenStats {
     /// Search radius and reach, from the player's position to the enemy's.
     float reach;
     /// Trigger of the player model's state machine that plays the attack.
@@ -18,7 +18,7 @@ struct WeopenSpec {
 /// Reach above this needs a clear line of sight to the enemy.
 inline constexpr float kLineOfSightReach = 4;
 
-inline WeopenSpec weopenSpec(WeopenType kind) {
+inline WeopenStats weopenStats(WeopenType kind) {
     switch (kind) {
         case WeopenType::Knife:
             return {3, "attackknife"};

@@ -80,8 +80,15 @@ SaveLoad::ReadResult SaveLoad::read(const std::string& path) {
         result.status = ReadStatus::Missing;
         return result;
     }
+    // A save is a few kilobytes: far larger is not a save, and is never read
+    // whole into memory.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxFileBytes)
+        return keepAside(path, "larger than " + std::to_string(kMaxFileBytes) + " bytes",
+                         ReadStatus::SetAside);
     std::vector<std::uint8_t> bytes;
-    if (FileStatus st = readFile(path, bytes); !st) {
+    if (FileStatus st = readFile(path, bytes, kMaxFileBytes); !st) {
         logLine(st.error + "; the save file is kept as it is");
         result.status = ReadStatus::Kept;
         return result;
@@ -93,22 +100,40 @@ SaveLoad::ReadResult SaveLoad::read(const std::string& path) {
             result.data = GeneralPlayerData::fromRecord(parsed.record, parsed.dialect);
             return result;
         case NrbfReadStatus::OtherClass:
-            logLine(path + " holds no save record (" + parsed.error + "); treated as no file");
-            result.status = ReadStatus::OtherClass;
-            return result;
+            // Counts as no file, but it may still be the player's progress
+            // behind one damaged byte: kept before a save replaces it.
+            return keepAside(path, "it holds no save record (" + parsed.error + ")",
+                             ReadStatus::OtherClass);
         case NrbfReadStatus::Malformed:
             break;
     }
-    logLine(path + " is damaged: " + parsed.error);
+    return keepAside(path, parsed.error, ReadStatus::SetAside);
+}
+
+SaveLoad::ReadResult SaveLoad::keepAside(const std::string& path, const std::string& why,
+                                         ReadStatus moved) {
+    ReadResult result;
+    logLine(path + " is damaged: " + why);
     result.setAsidePath = setAside(path);
     if (result.setAsidePath.empty()) {
         logLine("the damaged save file is kept in place and will not be overwritten");
         result.status = ReadStatus::Kept;
     } else {
         logLine("the damaged save file is kept as " + result.setAsidePath);
-        result.status = ReadStatus::SetAside;
+        result.status = moved;
     }
     return result;
+}
+
+int SaveLoad::removeStaleTemporaries(World& world) {
+    const std::string path = filePath(world);
+    if (path.empty())
+        return 0;
+    const int removed = sl::removeStaleTemporaries(path);
+    if (removed > 0)
+        logLine("removed " + std::to_string(removed) +
+                " unfinished save(s) left by an earlier run");
+    return removed;
 }
 
 }  // namespace sl::game

@@ -2,6 +2,7 @@
 // record into it and reading it back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,23 +23,27 @@ class Singleton;
 ///
 /// Saves are atomic: the bytes go to a temporary file in the same folder, which
 /// is flushed and renamed over the old file, so a crash or a failed write
-/// leaves the previous save whole. A file that cannot be parsed at all is moved
-/// aside as "playerV.data.bad" (".bad.1", ".bad.2", ... when taken) and kept;
-/// the caller then goes on as if there were no file. A readable file whose root
-/// is of another class counts as no file and stays until the next save.
+/// leaves the previous save whole; the temporary files of writes cut short by
+/// a kill are removed at the next start. A file that cannot be parsed, is
+/// larger than kMaxFileBytes, or whose root is of another class is moved aside
+/// as "playerV.data.bad" (".bad.1", ".bad.2", ... when taken) and kept; the
+/// caller then goes on as if there were no file.
 class SaveLoad {
 public:
     SaveLoad() = delete;
 
     /// Appended to the data folder's path as it is, no separator added.
     static constexpr std::string_view kFileName = "/playerV.data";
+    /// The largest file read as a save (a save holds a few kilobytes).
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
     /// What a read found.
     enum class ReadStatus {
         Missing,     // no file
         Loaded,      // a save record; `data` holds it
-        OtherClass,  // a well-formed file of another root class: no file
-        SetAside,    // damaged: moved to `setAsidePath`; no file now
+        OtherClass,  // a well-formed file of another root class: moved to
+                     // `setAsidePath`; no file now
+        SetAside,    // damaged or oversized: moved to `setAsidePath`; no file now
         Kept,        // could not be read, or damaged and could not be moved: left in
                      // place untouched, so it must not be overwritten
     };
@@ -65,8 +70,15 @@ public:
 
     /// The whole of load() on a path, with what happened to the file.
     static ReadResult read(const std::string& path);
+    /// Removes what saves cut short by a kill left in the data folder; returns
+    /// how many files. Called at start, before the first save.
+    static int removeStaleTemporaries(World& world);
     /// Serialises the record with its dialect and replaces the file atomically.
     [[nodiscard]] static FileStatus write(const std::string& path, const GeneralPlayerData& data);
+
+private:
+    /// Moves a file that is not a save aside; `moved` is the status when it moved.
+    static ReadResult keepAside(const std::string& path, const std::string& why, ReadStatus moved);
 };
 
 }  // namespace sl::game

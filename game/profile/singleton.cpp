@@ -37,6 +37,7 @@ void Singleton::onCreate() {
     } else {
         world().destroy(object());
     }
+    SaveLoad::removeStaleTemporaries(world());
     // A duplicate still loads, re-applying the saved catalogue fields.
     if (SaveLoad::verifPath(world()))
         load();

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "game/common/event_controller.h"
 #include "game/common/shared_flags.h"
+#include "game/player/follow_player.h"
 #include "game/profile/singleton.h"
 #include "game/skins/pickup.h"
 #include "game/skins/skin_rules.h"
@@ -314,6 +315,8 @@ void SkinSelected::SetupSkinPrefab(const Skin& s) {
         Object& copy = world().instantiate(*prefab, at ? at->position() : transform().position(),
                                            Quat::identity());
         copy.setActive(true);
+        if (FollowPlayer* follow = copy.getComponent<FollowPlayer>())
+            follow->Settarget(&transform());
         PetFollow = &copy;
     }
 }

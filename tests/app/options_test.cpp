@@ -39,5 +39,19 @@ TEST(OptionsTest, RefusesMistakesWithAMessageNamingTheOption) {
     }
 }
 
+TEST(OptionsTest, ClockSetsTheWallClockStartOrIsRefusedWithTheExpectedForm) {
+    std::string error;
+    auto o = parseOptions({"--clock", "2026-03-01T23:30:00"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->clock, DateTime(2026, 3, 1, 23, 30, 0));
+    EXPECT_FALSE(parseOptions({}, error)->clock);
+    for (const char* bad : {"tomorrow", "2026-02-30T10:00", "2026-03-01"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseOptions({"--clock", bad}, error));
+        EXPECT_NE(error.find("--clock expects a local date and time"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(parseOptions({"--clock"}, error));
+}
+
 }  // namespace
 }  // namespace sl::app

@@ -216,7 +216,8 @@ def main():
 
     for name, parts in PETS.items():
         pet = model_object(name, parts, active=True)
-        pet["components"] = [{"type": "BlobShadow", "radius": 0.25, "strength": 0.4}]
+        pet["components"] = [{"type": "FollowPlayer", "offset": [-1.2, 0, -1.2]},
+                             {"type": "BlobShadow", "radius": 0.25, "strength": 0.4}]
         write_json(os.path.join(ASSETS, "templates", "pets", name.lower() + ".json"), pet)
 
     path = os.path.join(ASSETS, "templates", "player.json")

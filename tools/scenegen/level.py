@@ -1,6 +1,6 @@
 # The level scene: every level record with its map and stand-in enemies, the
-# level manager, the game controller with its screens, the player stand-in and
-# the camera. Every build index from 2 on loads this same file.
+# level manager, the game controller with its screens, the player with his
+# action buttons and the camera. Every build index from 2 on loads this same file.
 import sys
 from ui import *
 from skin_screens import add_skin_pieces
@@ -124,6 +124,7 @@ def hud():
                 obj("Knob", [rect(size=(80, 80)), image("#ffffffb3", raycast=False, sprite="circle")]),
             ]),
         ]),
+        player_actions(),
     ], active=False)
 
 
@@ -212,16 +213,240 @@ def game_control():
     ], active=False)
 
 
-def ads_test():
-    return obj("AdsTest", [canvas(3)], [
-        obj("Panel", [rect((1, 0), (-100, 76), (184, 92)), image("#00000080", raycast=False),
-                      {"type": "TestAds", "AdsText": "AdsTest/Panel/Count"}], [
-            button("Video", "Test ad", [call("AdsTest/Panel:TestAds", "ShowVideo",
-                                             "Mainscreen_freecoin_reward")],
-                   rect((0, 0.5), (56, 0), (104, 80)), color="#34495eff", caption_size=22),
-            label("Count", "0", 26, rect((1, 0.5), (-34, 0), (60, 80))),
+# --- Rewards, settings and pause (kept apart from the screens above) ---
+
+SS = GC + "/StartScreen"
+WS = SS + "/WheelScreen"
+PRIZES = [200, 400, 600, 500, 600, 300, 800, 1200]
+SEGMENT_TINTS = ["#e74c3cff", "#3498dbff", "#2ecc71ff", "#9b59b6ff", "#f39c12ff", "#1abc9cff",
+                 "#e67e22ff", "#f1c40fff"]
+
+
+def find(o, name):
+    for c in o.get("children", []):
+        if c.get("name") == name:
+            return c
+    raise KeyError(name)
+
+
+def wheel_screen():
+    """The lucky wheel: segments around the centre in prize order, the pointer on top."""
+    segments = [obj("Seg%d" % k, [rect(size=(92, 92)), image(t, raycast=False, sprite="circle")], [
+        label("Prize", str(p), 26, stretch()),
+    ]) for k, (p, t) in enumerate(zip(PRIZES, SEGMENT_TINTS))]
+    spin = {"type": "Spin", "nbChoix": 8, "date": WS + "/Time/Text",
+            "AnimationMoney": WS + "/AnimationMoney", "Timeobj": WS + "/Time",
+            "FreeSpinButton": WS + "/FreeSpin", "DailyButton": WS + "/VideoSpin",
+            "CoinsWin": WS + "/AnimationMoney/Prize", "_watchButton": WS + "/VideoSpin",
+            "_watchButtonText": WS + "/VideoSpin/Label", "CoinsText": WS + "/Coins/Value",
+            "audio": WS + "/Wheel", "CloseButton": WS + "/Close"}
+    return obj("WheelScreen", [stretch(), image("#0b1320f2")], [
+        label("Title", "LUCKY WHEEL", 52, rect((0.5, 0.5), (0, 390), (520, 80)), "#f5c542ff"),
+        obj("Coins", [rect((1, 1), (-110, -50), (190, 60)), image("#00000066", raycast=False)], [
+            obj("Icon", [rect((0, 0.5), (30, 0), (40, 40)),
+                         image("#ffffffff", raycast=False, sprite="coin")]),
+            label("Value", "0", 34, rect((0, 0.5), (110, 0), (110, 56)), align="MiddleLeft"),
+        ]),
+        obj("Disc", [rect((0.5, 0.5), (0, 140), (400, 400)),
+                     image("#1e2a3aff", raycast=False, sprite="circle")]),
+        obj("Wheel", [rect((0.5, 0.5), (0, 140), (400, 400)), {"type": "WheelFace", "radius": 140},
+                      spin, {"type": "AudioSource", "clip": "click", "loop": True,
+                             "playOnAwake": False, "volume": 0.6}], segments),
+        obj("Pointer", [rect((0.5, 0.5), (0, 350), (28, 44)), image("#f5c542ff", raycast=False)]),
+        button("FreeSpin", "FREE SPIN", [call(WS + "/Wheel:Spin", "click")],
+               rect((0.5, 0.5), (0, -150), (340, 100)), color="#27ae60ff", caption_size=40),
+        obj("Time", [rect((0.5, 0.5), (0, -225), (340, 44))], [
+            label("Text", "4:0:0", 30, stretch(), "#c8d1dcff"),
+        ], active=False),
+        button("VideoSpin", "5 DAILY SPIN", [call(WS + "/Wheel:Spin", "OnclickVideo")],
+               rect((0.5, 0.5), (0, -310), (340, 100)), color="#f39c12ff", caption_size=34),
+        button("Close", "Close", [call(WS, "SetActive", "false")],
+               rect((0, 1), (90, -50), (150, 70)), color="#7f8c8dff", caption_size=30),
+        obj("AnimationMoney", [rect((0.5, 0.5), (0, 140), (360, 260)), image("#000000cc")], [
+            label("Prize", "+0", 64, rect((0.5, 0.5), (0, 50), (340, 90)), "#f5c542ff"),
+            button("Collect", "COLLECT", [call(WS + "/Wheel:Spin", "Ok"),
+                                         call(WS + "/AnimationMoney", "SetActive", "false")],
+                   rect((0.5, 0.5), (0, -60), (260, 90)), color="#27ae60ff", caption_size=36),
+        ], active=False),
+    ], active=False)
+
+
+def start_screen_rewards(start):
+    """Free coins for a video, and the way to the wheel."""
+    start["children"] += [
+        button("FreeCoins", "Free coins", [call(SS + "/FreeCoins:FreeCoin", "OnClick")],
+               rect((0, 1), (110, -50), (190, 70)), color="#f39c12ff", caption_size=28,
+               extra_components=[{"type": "FreeCoin", "TimeLine": SS + "/CoinsArriving",
+                                  "CoinsText": SS + "/Coins/Value",
+                                  "_watchButton": SS + "/FreeCoins"}]),
+        label("CoinsArriving", "+ coins!", 30, rect((1, 1), (-110, -110), (190, 44)), "#f5c542ff",
+              active=False),
+        button("Wheel", "Lucky wheel", [call(WS, "SetActive", "true")],
+               rect((1, 0), (-130, 110), (220, 80)), color="#9b59b6ff", caption_size=28),
+        wheel_screen(),
+    ]
+
+
+def loose_panel_skip(loose):
+    loose["components"].append({"type": "LoosePanelController",
+                                "SkipLevel": GC + "/LoosePanel/Skip", "gameControl": "GameControl"})
+    loose["children"].append(
+        button("Skip", None, [call(GC + "/LoosePanel:LoosePanelController", "OnclickSkipLevel")],
+               rect((0.5, 0.5), (0, -210), (380, 120)), color="#f39c12ff", children=[
+                   label("Text", "Skip level", 40, rect((0.5, 0.5), (0, 14), (360, 56))),
+                   label("Hint", "watch a video", 24, rect((0.5, 0.5), (0, -32), (360, 36))),
+               ]))
+
+
+def win_panel_bonus(win):
+    # The bonus counter: its count is not bound to the x3 video, which pays by itself.
+    win["components"].append({"type": "BonuseController", "CoinsText": GC + "/WinPanel/AllCoins",
+                              "specialItemProgress": GC + "/BGspecialProgress",
+                              "gameControl": "GameControl"})
+
+
+PM = GC + "/PauseMenu"
+SP = GC + "/Settings"
+
+
+def slider(name, r, lo, hi, value, method):
+    path = SP + "/Card/" + name
+    return obj(name, [r, image("#ffffff33"),
+                      {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
+                       "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                       "onValueChanged": [call(SP + ":SettingCanvas", method)]}], [
+        obj("Fill", [stretch(), image("#2e86deff", raycast=False)]),
+        obj("Handle", [rect(size=(36, 36)), image("#ffffffff", raycast=False, sprite="circle")]),
+    ])
+
+
+def switch(name, caption, y, method):
+    path = SP + "/Card/" + name
+    return obj(name, [rect((0.5, 0.5), (0, y), (400, 60)), image("#00000000"),
+                      {"type": "Toggle", "isOn": True, "graphic": path + "/Box/Check",
+                       "onValueChanged": [call(SP + ":SettingCanvas", method)]}], [
+        label("Label", caption, 30, rect((0, 0.5), (130, 0), (260, 56)), align="MiddleLeft"),
+        obj("Box", [rect((1, 0.5), (-30, 0), (48, 48)), image("#ffffff33", raycast=False)], [
+            obj("Check", [rect(size=(32, 32)), image("#2ecc71ff", raycast=False)]),
         ]),
     ])
+
+
+def settings_panel():
+    fields = {"type": "SettingCanvas", "PlayerSpeed": 8, "EnnemieDetectTime": 1,
+              "PlayerSpeedText": SP + "/Card/SpeedValue", "AlertTimeText": SP + "/Card/DetectValue",
+              "SpeedSlider": SP + "/Card/Speed", "DetectTime": SP + "/Card/Detect",
+              "autoTogle": SP + "/Card/AutoFocus", "vibrationTogle": SP + "/Card/Vibration"}
+    return obj("Settings", [stretch(), image(DIM), fields], [
+        panel("Card", rect(size=(480, 640)), "#1e2a3aff", [
+            label("Title", "SETTINGS", 44, rect((0.5, 0.5), (0, 260), (440, 70)), "#f5c542ff"),
+            label("SpeedLabel", "Walking speed", 28, rect((0.5, 0.5), (-60, 180), (300, 44)),
+                  align="MiddleLeft"),
+            label("SpeedValue", "8", 28, rect((0.5, 0.5), (170, 180), (100, 44)), align="MiddleRight"),
+            slider("Speed", rect((0.5, 0.5), (0, 130), (400, 24)), 4, 12, 8, "Onsppedchange"),
+            label("DetectLabel", "Enemy alert time", 28, rect((0.5, 0.5), (-60, 60), (300, 44)),
+                  align="MiddleLeft"),
+            label("DetectValue", "1", 28, rect((0.5, 0.5), (170, 60), (100, 44)), align="MiddleRight"),
+            slider("Detect", rect((0.5, 0.5), (0, 10), (400, 24)), 0.5, 3, 1, "OnAlertchange"),
+            switch("AutoFocus", "Auto-focus", -70, "OnchangeFocuseToogle"),
+            switch("Vibration", "Vibration", -140, "OnchangeVibrationToogle"),
+            button("Ok", "OK", [call(SP + ":SettingCanvas", "OkButon"), call(SP, "SetActive", "false")],
+                   rect((0.5, 0.5), (0, -240), (260, 90)), color="#27ae60ff", caption_size=40),
+        ]),
+    ], active=False)
+
+
+def pause_menu():
+    menu = {"type": "SettingMenuController", "enblesound": "sound_on", "disablesound": "sound_off",
+            "ButtonImage": PM + "/Card/Sound/Icon", "settings": "settings"}
+    return obj("PauseMenu", [stretch(), image(DIM), menu], [
+        panel("Card", rect(size=(440, 600)), "#1e2a3aff", [
+            label("Title", "PAUSED", 52, rect((0.5, 0.5), (0, 220), (400, 80)), "#f5c542ff"),
+            button("Resume", "Resume", [call(GC + ":PauseMenuOpener", "Close")],
+                   rect((0.5, 0.5), (0, 110), (320, 90)), color="#27ae60ff", caption_size=38),
+            button("Sound", None, [call(PM + ":SettingMenuController", "OnclickButton")],
+                   rect((0.5, 0.5), (0, 0), (320, 90)), color="#2e86deff", children=[
+                       obj("Icon", [rect((0, 0.5), (50, 0), (56, 56)),
+                                    image("#ffffffff", raycast=False, sprite="sound_on")]),
+                       label("Label", "Sound", 34, rect((0.5, 0.5), (30, 0), (200, 60))),
+                   ]),
+            button("SettingsButton", "Settings", [call(SP, "SetActive", "true")],
+                   rect((0.5, 0.5), (0, -110), (320, 90)), color="#2e86deff", caption_size=34),
+            button("Rate", "Rate us", [call(PM + ":SettingMenuController", "RateUs")],
+                   rect((0.5, 0.5), (0, -220), (320, 90)), color="#7f8c8dff", caption_size=34),
+        ]),
+    ], active=False)
+
+
+def small_effects(canvas_obj):
+    """The bonus countdown, the praise and title typewriters."""
+    t = find(canvas_obj, "Timer")
+    t["components"].append({"type": "Timer", "timeText": GC + "/Timer/Time", "time": 30,
+                            "LevelCanvas": GC + "/Hud/Cards"})
+    t["children"].append(label("Time", "30", 34, rect((1, 0.5), (-40, 0), (70, 56))))
+    find(t, "Text")["components"][0] = rect((0, 0.5), (110, 0), (220, 56))
+    praise = find(find(canvas_obj, "WinPanel"), "GreatJob")
+    praise["components"].append({"type": "GreatJobText", "text": GC + "/WinPanel/GreatJob"})
+    title = find(find(canvas_obj, "StartScreen"), "Title")
+    title["components"][1]["text"] = ""
+    title["components"].append({"type": "TitleController", "vorlanStrig": "SIGHTLINE",
+                                "Title": GC + "/StartScreen/Title"})
+
+
+def first_level_tutorial(levels):
+    """The first-kill message, with the first level's object only."""
+    path = "Levels/Level2/Tutorial"
+    find(levels, "Level2")["children"].append(obj("Tutorial", [
+        canvas(5), {"type": "CanvasMessageController", "MessagePanel": path + "/Message",
+                    "GreatJob": path + "/GreatJob"}], [
+        obj("Message", [stretch(), image("#00000099")], [
+            label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (480, 140)),
+                  "#f5c542ff"),
+        ], active=False),
+        label("GreatJob", "Great job!", 48, rect((0.5, 0.5), (0, 260), (420, 80)), "#2ecc71ff",
+              active=False),
+    ]))
+    return levels
+
+
+def with_rewards_and_settings(gc):
+    canvas_obj = find(gc, "Canvas")
+    start_screen_rewards(find(canvas_obj, "StartScreen"))
+    loose_panel_skip(find(canvas_obj, "LoosePanel"))
+    win_panel_bonus(find(canvas_obj, "WinPanel"))
+    hud_bar = find(find(canvas_obj, "Hud"), "TopBar")
+    hud_bar["children"].append(
+        button("Pause", "II", [call(GC + ":PauseMenuOpener", "Open")],
+               rect((1, 0.5), (-50, 0), (70, 70)), color="#00000066", caption_size=34))
+    canvas_obj["components"].append({"type": "PauseMenuOpener", "PauseMenu": PM, "SettingsPanel": SP})
+    canvas_obj["children"] += [pause_menu(), settings_panel()]
+    small_effects(canvas_obj)
+    return gc
+
+
+# --- The player and his action buttons ---
+
+ACTIONS = GC + "/Hud/Actions"
+
+
+def player_actions():
+    """The kill button under the top bar on the right, clear of the end panels' buttons
+    and the stand-in enemies' strip, and the teleport button shown on a pad."""
+    return obj("Actions", [stretch(), {"type": "MovementController", "KillButton": ACTIONS + "/Kill",
+                                       "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
+        button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
+               rect((1, 1), (-75, -160), (120, 120)), color="#c0392bff", children=[
+                   obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
+        button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
+               rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),
+    ])
+
+
+def player():
+    """The player, walked by the interface's joystick; pivot at the feet."""
+    return {"template": "templates/player.json", "name": "Player", "active": False,
+            "position": [0, 0, -4], "rotation": [0, 90, 0],
+            "overrides": {":PlayerMovement": {"js": GC + "/Hud/Joystick"}}}
 
 
 scene = {"objects": [
@@ -236,13 +461,10 @@ scene = {"objects": [
                           "cameraBrain": "Main Camera", "panel": "Cover", "gameControl": "GameControl",
                           "repeatLast": 5,
                           "Levels": [record(n, e, b) for n, e, b, _ in LEVELS]}]),
-    obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS]),
-    # A stand-in for the player until the player subsystem exists; pivot at the feet.
-    {"template": "templates/player.json", "name": "Player", "active": False,
-     "position": [0, 0, -4], "rotation": [0, 90, 0]},
+    first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
+    player(),
     obj("SkinMenu", [], active=False),
-    game_control(),
-    ads_test(),
+    with_rewards_and_settings(game_control()),
     obj("Cover", [canvas(100), stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
                   image("#000000ff", raycast=False)]),
 ]}

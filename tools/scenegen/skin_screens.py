@@ -28,7 +28,7 @@ def skin_menu():
 def shop_button():
     """On the start screen: opens the skin menu."""
     return button("Shop", "Shop", [call("LevelManager", "OpenSkinMenu")],
-                  rect((0, 1), (90, -50), (160, 64)), color="#8e44adff", caption_size=28)
+                  rect((0.5, 0.5), (205, -220), (110, 90)), color="#8e44adff", caption_size=28)
 
 
 def special_progress():

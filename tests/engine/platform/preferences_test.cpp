@@ -175,6 +175,16 @@ TEST_F(PreferencesTest, DamagedFilesAreKeptAsideAndReadAsEmpty) {
     EXPECT_EQ(dir.entries().size(), std::size(damaged) + 1);
 }
 
+TEST_F(PreferencesTest, WritesCutShortByAKillAreRemovedWhenTheStoreOpens) {
+    writeRaw(prefsPath(), "{\"terms\": 1}");
+    writeRaw(prefsPath() + ".tmp-Q1w2E3", "{\"ter");
+    writeRaw(prefsPath() + ".tmp-other", "{}");  // not from an atomic write
+    Preferences prefs(prefsPath());
+    EXPECT_EQ(prefs.getInt("terms"), 1);
+    EXPECT_FALSE(std::filesystem::exists(prefsPath() + ".tmp-Q1w2E3"));
+    EXPECT_TRUE(std::filesystem::exists(prefsPath() + ".tmp-other"));
+}
+
 TEST_F(PreferencesTest, OversizedFilesAreSetAside) {
     writeRaw(prefsPath(), "{\"pad\": \"" + std::string(2 << 20, 'x') + "\"}");
     Preferences prefs(prefsPath());

@@ -7,6 +7,7 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "game/rewards/free_coin.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
@@ -252,9 +253,12 @@ TEST_F(LevelFlow, TheX3VideoPays150OnceEvenWhenASecondRewardArrives) {
     EXPECT_EQ(world->find(std::string(kWin) + "/Bonus", true), nullptr);  // destroyed
     EXPECT_TRUE(active(std::string(kWin) + "/GreatJob"));
 
-    // Another screen's video: its reward reaches the controller too.
-    ASSERT_TRUE(tap("TestAds", "ShowVideo").ok);
-    ASSERT_TRUE(until([&] { return text("AdsTest/Panel/Count") == "2"; }, 2));
+    // Another screen's video: its reward reaches the controller too, which
+    // pays nothing more (the free coins pay their own, later).
+    FreeCoin& other = world->createObject("OtherScreen").addComponent<FreeCoin>();
+    frames(1);
+    other.OnClick();
+    ASSERT_TRUE(until([&] { return other.lastReward() != 0; }, 2));
     frames(2);
     EXPECT_EQ(profile().coins, 200);
     EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, 200);
@@ -282,10 +286,12 @@ TEST_F(LevelFlow, AClosedX3VideoLeavesTheRequestSetForAnotherScreensReward) {
     ASSERT_NE(world->find(std::string(kWin) + "/Bonus", true), nullptr);
 
     ASSERT_TRUE(ads().applySettings("outcome=reward"));
-    ASSERT_TRUE(tap("TestAds", "ShowVideo").ok);
-    ASSERT_TRUE(until([&] { return profile().coins != 50; }, 2));
+    FreeCoin& other = world->createObject("OtherScreen").addComponent<FreeCoin>();
+    frames(1);
+    other.OnClick();
+    ASSERT_TRUE(until([&] { return profile().coins != 50; }, 1));
     EXPECT_EQ(profile().coins, 200);
-    EXPECT_EQ(text("AdsTest/Panel/Count"), "1");
+    EXPECT_NE(other.lastReward(), 0) << "the screen that asked is paid as well";
 }
 
 TEST_F(LevelFlow, TheX3ButtonIsClickableOnlyWhileAVideoIsReady) {

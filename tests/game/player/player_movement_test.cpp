@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input/input_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/common/event_controller.h"
 #include "game/enemies/ennemie_patrol.h"
@@ -248,6 +249,38 @@ TEST_F(CullingTest, CullingGoesOnAfterThePlayerIsSwitchedOffAndOnAgain) {
     player->transform().setPosition({0, 0, 0});
     seconds(0.12);
     EXPECT_TRUE(hidden(far));
+}
+
+}  // namespace
+}  // namespace sl::game::test
+
+namespace sl::game::test {
+namespace {
+
+TEST_F(PlayerMovementTest, KeysAndAControllerStickWalkThePlayerThroughTheJoystick) {
+    InputSystem& input = *world.system<InputSystem>();
+    Vec3 start = position();
+    input.keyEvent(Key::W, true);
+    seconds(0.5);
+    input.keyEvent(Key::W, false);
+    EXPECT_NEAR(position().z - start.z, 4, 0.1f);
+
+    start = position();
+    input.keyEvent(Key::Left, true);
+    seconds(0.5);
+    input.keyEvent(Key::Left, false);
+    EXPECT_NEAR(position().x - start.x, -4, 0.1f);
+
+    start = position();
+    input.setGamepadConnected(true);
+    input.setGamepadSticks({0.6f, 0}, {});
+    seconds(0.5);
+    input.setGamepadSticks({}, {});
+    frames(2);
+    EXPECT_NEAR(position().x - start.x, 4, 0.2f);
+    const Vec3 stopped = position();
+    frames(10);
+    EXPECT_EQ(position(), stopped);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/log.h"
+#include "game/profile/save_layout.h"
 #include "game/profile/save_load.h"
 #include "game/profile/save_writer.h"
 #include "tests/game/support/profile_fixture.h"
@@ -166,20 +169,67 @@ TEST_F(SaveFileTest, ADamagedFileThatCannotBeMovedIsNeverOverwritten) {
     EXPECT_TRUE(log.contains("profile not saved"));
 }
 
-TEST_F(SaveFileTest, ARootOfAnotherClassCountsAsNoFile) {
+TEST_F(SaveFileTest, ARootOfAnotherClassIsKeptAsideAndCountsAsNoFile) {
+    // One bit flipped in the save class's name makes a save of another class.
+    Bytes flipped = sample("dotnet_playerdata_add.bin");
+    const std::string_view name = nrbf::kSaveClassName;
+    auto at = std::search(flipped.begin(), flipped.end(), name.begin(), name.end());
+    ASSERT_NE(at, flipped.end());
+    *(at + 3) ^= 0x20;
     const Bytes list = sample("touki_ListInt32.bin");
     ASSERT_FALSE(list.empty());
-    writeBytes(savePath(), list);
+    int n = 0;
+    for (const Bytes& other : {flipped, list}) {
+        SCOPED_TRACE(n);
+        writeBytes(savePath(), other);
+        Singleton& p = start();
+        EXPECT_EQ(p.coins, 50);
+        EXPECT_EQ(p.level, 2);
+        // Kept byte for byte before the fresh save took its place.
+        const std::string aside = n == 0 ? "playerV.data.bad" : "playerV.data.bad.1";
+        EXPECT_EQ(readBytes(folder.file(aside)), other);
+        NrbfReadResult file = fileRecord();
+        ASSERT_EQ(file.status, NrbfReadStatus::Ok);
+        EXPECT_EQ(file.record.coins, 50);
+        ++n;
+    }
+}
+
+TEST_F(SaveFileTest, AnOversizedFileIsKeptAsideUnread) {
+    // Sparse: four gigabytes on the folder's books, none on the disk.
+    {
+        std::ofstream(savePath()).close();
+        std::filesystem::resize_file(savePath(), std::uintmax_t{4} << 30);
+    }
+    LogCapture log;
     Singleton& p = start();
     EXPECT_EQ(p.coins, 50);
-    EXPECT_EQ(p.level, 2);
-    EXPECT_EQ(readBytes(savePath()), list);  // left alone until the next save
-    EXPECT_FALSE(exists("playerV.data.bad"));
-    p.coins = 51;
-    p.save();
-    NrbfReadResult file = fileRecord();
-    ASSERT_EQ(file.status, NrbfReadStatus::Ok);
-    EXPECT_EQ(file.record.coins, 51);
+    EXPECT_EQ(std::filesystem::file_size(folder.file("playerV.data.bad")), std::uintmax_t{4} << 30);
+    EXPECT_TRUE(log.contains("larger than 1048576 bytes"));
+    EXPECT_EQ(fileRecord().status, NrbfReadStatus::Ok);
+    std::filesystem::remove(folder.file("playerV.data.bad"));
+}
+
+TEST_F(SaveFileTest, WritesCutShortByAKillAreRemovedAtStart) {
+    start();
+    Singleton::_instance->coins = 77;
+    Singleton::_instance->save();
+    // What a kill between the temporary file and the rename leaves behind.
+    writeBytes(folder.file("playerV.data.tmp-Ab12Cd"), {1, 2, 3});
+    writeBytes(folder.file("playerV.data.tmp-zzzzzz"), {});
+    // Not a temporary file of an atomic write: left alone.
+    writeBytes(folder.file("playerV.data.tmp-notours"), {4});
+    writeBytes(folder.file("playerV.data.bad"), {5});
+    LogCapture log;
+    Singleton& p = start();
+    EXPECT_EQ(p.coins, 77);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"playerV.data", "playerV.data.bad",
+                                               "playerV.data.tmp-notours"}));
+    EXPECT_TRUE(log.contains("removed 2 unfinished save(s)"));
 }
 
 TEST_F(SaveFileTest, AFileKeepsTheNamesOfTheRuntimeThatWroteIt) {

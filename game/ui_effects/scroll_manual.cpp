@@ -1,0 +1,26 @@
+// The sliding list.
+#include "game/ui_effects/scroll_manual.h"
+
+namespace sl::game {
+
+void ScrollManual::describe(TypeBuilder<ScrollManual>& t) {
+    t.field("scrollRect", &ScrollManual::scrollRect).field("hight", &ScrollManual::hight);
+}
+
+void ScrollManual::onEnable() {
+    if (ScrollRect* s = scrollRect.get())
+        s->setNormalizedPosition({1, hight});
+    startRoutine(Slide());
+}
+
+Routine ScrollManual::Slide() {
+    float a = 1;
+    for (int i = 0; i < 11; ++i) {
+        a -= 0.1f;
+        co_await WaitSeconds{0.04f};
+        if (ScrollRect* s = scrollRect.get())
+            s->setNormalizedPosition({a, hight});
+    }
+}
+
+}  // namespace sl::game

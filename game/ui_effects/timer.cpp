@@ -1,0 +1,47 @@
+// The bonus countdown.
+#include "game/ui_effects/timer.h"
+
+#include "engine/core/world.h"
+#include "game/common/event_controller.h"
+#include "game/common/object_helpers.h"
+
+namespace sl::game {
+
+void Timer::describe(TypeBuilder<Timer>& t) {
+    t.field("timeText", &Timer::timeText)
+        .field("time", &Timer::time)
+        .field("increment", &Timer::increment)
+        .field("LevelCanvas", &Timer::LevelCanvas);
+}
+
+void Timer::onEnable() {
+    setActiveIfAlive(LevelCanvas, false);
+    EventController::gameStart.join(*this, &Timer::GameStart);
+}
+
+void Timer::onDisable() {
+    EventController::gameStart.leave(*this, &Timer::GameStart);
+}
+
+void Timer::GameStart(bool started) {
+    started_ = started_ || started;
+}
+
+void Timer::onUpdate() {
+    if (isFinished || !started_)
+        return;
+    increment += world().time().deltaTime;
+    if (increment >= 1) {
+        time -= static_cast<std::int32_t>(increment);
+        increment = 0;
+        showText(timeText, std::to_string(time));
+    }
+    if (time <= 0) {
+        time = 0;
+        showText(timeText, "0");
+        isFinished = true;
+        EventController::levelBonuseFinished.raise();
+    }
+}
+
+}  // namespace sl::game
