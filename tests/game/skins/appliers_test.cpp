@@ -5,6 +5,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/player/follow_player.h"
 #include "game/skins/pickup.h"
 #include "game/skins/skin_rules.h"
 #include "game/skins/switch_skin_selected.h"
@@ -201,6 +202,7 @@ TEST_F(AppliersTest, ReEnablingThePlayerTakesOffWhatWasReleasedMeanwhile) {
 TEST_F(AppliersTest, ThePlayersPetIsOneFollowerAtItsPlace) {
     inUse({kCat});
     auto pet = world->createDetached("Pet_Cat");
+    pet->addComponent<FollowPlayer>();
     auto other = world->createDetached("Pet_Dog");
     CharacterModel c = character(true);
     Object& spot = world->createObject("PetPos");
@@ -213,6 +215,7 @@ TEST_F(AppliersTest, ThePlayersPetIsOneFollowerAtItsPlace) {
     EXPECT_EQ(follower->name(), "Pet_Cat");
     EXPECT_TRUE(follower->activeInHierarchy());
     EXPECT_EQ(follower->transform().position(), (Vec3{3, 0, 1}));
+    EXPECT_EQ(follower->getComponent<FollowPlayer>()->target.get(), &c.root->transform());
     // Dressing again replaces it.
     EventController::useSkin.raise(&at(kCat));
     Object* second = c.applier->petFollow();
