@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_rect.h"
 #include "game/common/coin_count.h"
 #include "game/common/object_helpers.h"
@@ -150,6 +151,9 @@ void manegerSkins::layout(Transform& container) {
         const int cols = (i + perColumn - 1) / perColumn;
         content->sizeDelta.x = spacing.x + cols * (cellSize.x + spacing.x);
     }
+    // The list's bar follows the new length of the list.
+    if (ScrollRect* view = container.object().getComponentInParent<ScrollRect>())
+        view->setNormalizedPosition(view->normalizedPosition());
 }
 
 void manegerSkins::skinStart() {

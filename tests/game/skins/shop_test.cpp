@@ -62,6 +62,26 @@ TEST_F(ShopTest, ATabChangeReplacesTheCardsAndOldCardsStopListening) {
     EXPECT_EQ(screen.content->children().size(), 2u);
 }
 
+TEST_F(ShopTest, TheBuyListMakesOneCardPerRecordAndGreysItsSelectedTab) {
+    open();
+    for (const char* kind : {"hat", "wap"}) {
+        Object& tab = screen.root->addChild(world->createDetached(std::string(kind) + "Button"));
+        tab.addComponent<Image>();
+        screen.shop->buttonsBuy.push_back(&tab.addComponent<Button>());
+    }
+    screen.shop->listBuy("wap");
+    const std::vector<SkinStart*> cards = screen.cards(screen.buyContent);
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0]->skin, &at(kKnife));
+    EXPECT_EQ(cards[2]->skin, &at(kDisc));
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(screen.shop->buttonsBuy[0]->object().getComponent<Image>()->color, Color::white());
+    EXPECT_EQ(screen.shop->buttonsBuy[1]->object().getComponent<Image>()->color, grey);
+    // The main list is left as it was.
+    EXPECT_EQ(screen.cards().size(), 3u);
+    EXPECT_EQ(screen.cards()[0]->skin, &at(kKnife));
+}
+
 TEST_F(ShopTest, CardButtonsFollowTheRecord) {
     open();
     struct Case {
