@@ -231,7 +231,7 @@ def main():
     shop["children"].append(magic())
     lists = item_lists(player)
     lists["Pet"] = ["Pets/" + n for n in PETS]
-    shop["components"] = [dict({"type": "SkinSelected", "Magic": "Magic", "isdeath": True},
+    shop["components"] = [dict({"type": "SkinSelected", "Magic": "Magic"},
                                **lists)]
     write_json(os.path.join(ASSETS, "templates", "shop_character.json"), shop)
 
