@@ -66,21 +66,21 @@ HATS = {
                     part("wedge", [0.3, 0.24, 0], [0.04, 0.2, 0.24], "white", [0, 0, -20]),
                     part("wedge", [-0.3, 0.24, 0], [0.04, 0.2, 0.24], "white", [0, 0, 20])],
     "Captain_Helmet": [part("dome", [0, 0.14, 0], [0.56, 0.4, 0.56], "blue"),
-                       part("star", [0, 0.26, 0.2], [0.14, 0.14, 0.04], "white", [70, 0, 0])],
+                       part("star", [0, 0.2, 0.27], [0.14, 0.14, 0.04], "white", [-25, 0, 0])],
     "Gogo_Mask": [part("cube", [0, 0.04, 0.22], [0.44, 0.14, 0.06], "black"),
                   part("dome", [0, 0.2, 0], [0.54, 0.28, 0.54], "gold")],
 }
 
-# Glasses, on the face in front of the visor.
+# Glasses, on the face just in front of the visor.
 GLASSES = {
-    "Glasses_Round": [part("lowcylinder", [0.1, 0.04, 0.24], [0.14, 0.02, 0.14], "dark_glass",
+    "Glasses_Round": [part("lowcylinder", [0.1, 0.04, 0.29], [0.14, 0.02, 0.14], "dark_glass",
                            [90, 0, 0]),
-                      part("lowcylinder", [-0.1, 0.04, 0.24], [0.14, 0.02, 0.14], "dark_glass",
+                      part("lowcylinder", [-0.1, 0.04, 0.29], [0.14, 0.02, 0.14], "dark_glass",
                            [90, 0, 0])],
-    "Glasses_Sun": [part("cube", [0, 0.04, 0.25], [0.42, 0.1, 0.03], "black")],
-    "Glasses_Star": [part("star", [0.1, 0.05, 0.25], [0.16, 0.16, 0.03], "pink", [90, 0, 0]),
-                     part("star", [-0.1, 0.05, 0.25], [0.16, 0.16, 0.03], "pink", [90, 0, 0])],
-    "Glasses_Visor": [part("cube", [0, 0.05, 0.25], [0.46, 0.12, 0.04], "glass")],
+    "Glasses_Sun": [part("cube", [0, 0.04, 0.29], [0.42, 0.1, 0.03], "black")],
+    "Glasses_Star": [part("star", [0.1, 0.05, 0.29], [0.16, 0.16, 0.03], "pink"),
+                     part("star", [-0.1, 0.05, 0.29], [0.16, 0.16, 0.03], "pink")],
+    "Glasses_Visor": [part("cube", [0, 0.05, 0.29], [0.46, 0.12, 0.04], "glass")],
 }
 
 # Pets: small animals beside the character.
