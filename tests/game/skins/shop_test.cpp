@@ -2,6 +2,8 @@
 // with the release rules, and the coin counter.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "tests/game/skins/skins_fixture.h"
 
 namespace sl::game::test {
@@ -257,14 +259,23 @@ TEST_F(ShopTest, UseAndRemoveRaiseTheBusEventsAndSave) {
 
 TEST_F(ShopTest, TheCoinCounterCountsDownInTwentyStepsAfterAHalfSecond) {
     open(1000);
+    auto& sound = screen.root->addComponent<AudioSource>();
+    sound.clip.asset = AudioClip::tone("count", 440, 0.2f);
+    sound.loop = true;
+    sound.playOnAwake = false;
+    screen.shop->audio = &sound;
     EXPECT_EQ(screen.coins->text, "1000");
     profile().coins = 0;
     const double saved = world->time().unscaledTime;
     profile().save();
     std::vector<std::string> shownValues;
     std::vector<double> when;
+    bool heardWhileCounting = true;
     for (int i = 0; i < 120; ++i) {
         frames(1);
+        const std::string& t = screen.coins->text;
+        if (t != "1000" && t != "0")
+            heardWhileCounting = heardWhileCounting && sound.isPlaying();
         if (shownValues.empty() || shownValues.back() != screen.coins->text) {
             shownValues.push_back(screen.coins->text);
             when.push_back(world->time().unscaledTime - saved);
@@ -278,6 +289,8 @@ TEST_F(ShopTest, TheCoinCounterCountsDownInTwentyStepsAfterAHalfSecond) {
     EXPECT_GE(when[1], 0.54 - 1e-6);
     EXPECT_LT(when[1], 0.54 + 2 * kDt);
     EXPECT_GE(when.back() - when[1], 19 * 0.04 - 1e-6);
+    EXPECT_TRUE(heardWhileCounting);
+    EXPECT_FALSE(sound.isPlaying());
 }
 
 TEST_F(ShopTest, ASaveDuringACountStartsOverAndEndsOnTheExactBalance) {
