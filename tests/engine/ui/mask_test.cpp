@@ -66,8 +66,8 @@ TEST_F(MaskTest, MasksThatDoNotMeetLeaveNothingToHit) {
     b.addComponent<RectMask>();
     Object& img = stretched(b, "Image");
     img.addComponent<Image>();
-    const UiDrawItem* item = itemOf(ui->drawList(), img);
-    EXPECT_TRUE(item->clip.empty());
+    const std::vector<UiDrawItem> items = ui->drawList();
+    EXPECT_TRUE(itemOf(items, img)->clip.empty());
     EXPECT_EQ(ui->raycast(centreOf(img)), nullptr);
 }
 
