@@ -4,10 +4,12 @@
 # profile cannot afford changes neither the coins nor the save file; with the
 # coins of five wins and their x3 rewards, buying the cap takes its price and
 # marks it owned in the save file, and putting it on shows it on the shop
-# character and on the player back in the level scene.
+# character and on the player back in the level scene; and a pickup in a
+# level dresses the player.
 source "$(dirname "$0")/lib.bash"
 
-CAP=Model/Rig/Body/Head/Hats/Cap
+HEAD=Model/Rig/Body/Head
+CAP=$HEAD/Hats/Cap
 SHOP=Canvas/Shop
 LIST=$SHOP/List/Viewport/Content
 
@@ -89,5 +91,33 @@ check "the cap is owned in the saved state list" grep -Eq '"state":\[1,' <<< "$(
 check "the shop character wears it" grep -Eq '^\{"activeInHierarchy":true' <<< "$(line 5)"
 check "the player wears it back in the level" grep -Eq '^\{"activeInHierarchy":true' <<< "$(line 1)"
 check "exit status 0" test "$STATUS" -eq 0
+
+# Level 3 has a crown lying on the way: walking into it puts it on the player
+# and takes the pickup away, the level staying as it is.
+rm -rf "$DATA"/*
+run_script "frames 1
+tap levelManagment.AcceptTerms
+until scene 2 max 5
+until active GameControl/Canvas/StartScreen/Play max 5
+tap MainMenu.SatrtGame
+tap PlaceholderEnnemie.Down
+seconds 5.5
+tap GameControl.LoadScene
+until scene 3 max 5
+until active GameControl/Canvas/StartScreen/Play max 5
+tap MainMenu.SatrtGame
+get Player/$HEAD/Hats/Crown
+stick 0.89 0.45
+seconds 2.5
+get Levels/Level3/Pickup
+get Levels/Level3
+get Player/$HEAD/Hats/Crown
+quit
+"
+check "no crown before the pickup" line_matches 12 '^\{"activeInHierarchy":false'
+check "the pickup is gone" line_matches 15 '^\{"activeInHierarchy":false'
+check "the level stays" line_matches 16 '^\{"activeInHierarchy":true'
+check "the player wears the crown" line_matches 17 '^\{"activeInHierarchy":true'
+check "exit status 0 with the pickup" test "$STATUS" -eq 0
 
 finish
