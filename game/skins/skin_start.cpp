@@ -59,6 +59,8 @@ void SkinStart::describe(TypeBuilder<SkinStart>& t) {
 }
 
 void SkinStart::onEnable() {
+    // Shown again after its list was hidden: the record may have changed.
+    setButton();
     manegerSkins::changeSkinStat.join(*this, &SkinStart::setUpStat);
     EventController::videoRewarded.join(*this, &SkinStart::VideoBonuseRewarded);
 }

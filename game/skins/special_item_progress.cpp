@@ -91,7 +91,9 @@ void SpecialItemProgress::OpenBgprogress() {
         return;
     }
     if (Object* item = ProgressItem.get(); item && !itemShown_) {
+        // The item screen takes the win panel's place, as the offer does.
         itemShown_ = true;
+        setActiveIfAlive(BonusePanel, false);
         item->setActive(true);
         return;
     }

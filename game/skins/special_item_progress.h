@@ -36,7 +36,7 @@ public:
     Ref<Object> ProgressItem;
 
     /// Continue: the offer when one is pending, else the progress item screen
-    /// once, else the next-level change.
+    /// once (each in place of the win panel), else the next-level change.
     void OpenBgprogress();
 
     /// One step of the package in progress (chosen or picked as the Part's

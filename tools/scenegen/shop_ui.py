@@ -4,45 +4,48 @@
 from ui import *
 
 # Tab order on the screen; the shop opens on the weapons.
-TABS = [("wap", "Weapons"), ("hat", "Hats"), ("glasse", "Glasses"), ("skin", "Bodies"),
+TABS = [("wap", "Arms"), ("hat", "Hats"), ("glasse", "Glasses"), ("skin", "Bodies"),
         ("bette", "Pets"), ("special", "Special")]
 
-CARD_W, CARD_H = 124, 156
+CARD_W, CARD_H = 156, 180
 
 
 def item_card():
-    """The item card template (assets/templates/item_card.json)."""
+    """The item card template (assets/templates/item_card.json): the icon, the
+    price, and the action buttons along the bottom, each large enough to touch."""
     me = ".:SkinStart"
     return obj("Card", [
         {"type": "UiRect", "sizeDelta": [CARD_W, CARD_H]},
         {"type": "Image", "sprite": "panel", "imageType": "Sliced", "color": "#2c3e55ff"},
         {"type": "Button", "onClick": [call(me, "SwitchSkin")]},
         {"type": "SkinStart", "useButton": "Use", "watchButton": "Watch", "buyButton": "Buy",
-         "removeButton": "Remove", "image": "Icon", "nbWatch": "Watch/Count", "Price": "Buy/Price",
+         "removeButton": "Remove", "image": "Icon", "nbWatch": "Watch/Count", "Price": "Cost/Price",
          "_watchButton": "Watch", "playableDirector": ".", "LookImage": "Lock"},
         {"type": "TimelinePlayer", "timeline": "card_no_coins", "wrapMode": "none",
          "unscaledTime": True},
     ], [
-        obj("Icon", [rect((0.5, 1), (0, -50), (84, 84)), image("#ffffffff", raycast=False,
+        obj("Icon", [rect((0.5, 1), (0, -46), (76, 76)), image("#ffffffff", raycast=False,
                                                                preserveAspect=True)]),
-        button("Buy", None, [call(me, "buy")], rect((0, 0), (32, 26), (58, 40)), color="#27ae60ff",
-               children=[
-                   obj("Coin", [rect((0, 0.5), (11, 0), (16, 16)),
-                                image("#ffffffff", raycast=False, sprite="coin")]),
-                   label("Price", "0", 16, rect((0.5, 0.5), (8, 0), (40, 30)))]),
-        button("Watch", None, [call(me, "watch")], rect((1, 0), (-32, 26), (58, 40)),
+        obj("Cost", [rect((0.5, 1), (0, -102), (140, 28))], [
+            obj("Coin", [rect((0, 0.5), (26, 0), (20, 20)),
+                         image("#ffffffff", raycast=False, sprite="coin")]),
+            label("Price", "0", 20, rect((0.5, 0.5), (12, 0), (100, 28)), "#f5c542ff"),
+        ]),
+        button("Buy", "Buy", [call(me, "buy")], rect((0, 0), (42, 30), (72, 48)), color="#27ae60ff",
+               caption_size=20),
+        button("Watch", None, [call(me, "watch")], rect((1, 0), (-42, 30), (72, 48)),
                color="#f39c12ff", children=[
-                   obj("Play", [rect((0, 0.5), (14, 0), (18, 18)),
+                   obj("Play", [rect((0, 0.5), (20, 0), (18, 18)),
                                 image("#ffffffff", raycast=False, sprite="play")]),
-                   label("Count", "1", 18, rect((0.5, 0.5), (10, 0), (30, 30)))]),
-        button("Use", "Use", [call(me, "use")], rect((0.5, 0), (0, 26), (110, 40)),
+                   label("Count", "1", 20, rect((0.5, 0.5), (10, 0), (36, 30)))]),
+        button("Use", "Use", [call(me, "use")], rect((0.5, 0), (0, 30), (144, 48)),
                color="#2e86deff", caption_size=22, active=False),
-        button("Remove", "Remove", [call(me, "RemoveSkin")], rect((0.5, 0), (0, 26), (110, 40)),
-               color="#7f8c8dff", caption_size=20, active=False),
-        obj("Lock", [rect((0.5, 0.5), (0, -10), (56, 56)),
+        button("Remove", "Remove", [call(me, "RemoveSkin")], rect((0.5, 0), (0, 30), (144, 48)),
+               color="#7f8c8dff", caption_size=22, active=False),
+        obj("Lock", [rect((0.5, 1), (0, -46), (60, 60)),
                      image("#ffffffff", raycast=False, sprite="lock")], active=False),
         obj("NoCoins", [stretch(), image("#e74c3c66", raycast=False)], [
-            label("Text", "Not enough coins", 16, rect((0.5, 0.5), (0, 0), (120, 40)))],
+            label("Text", "Not enough\ncoins", 20, rect((0.5, 0.5), (0, 10), (150, 60)))],
             active=False),
     ])
 
@@ -66,7 +69,7 @@ def tabs(shop, method, y):
             ":UiRect": fields(rect((0.5, 0.5), (round(x, 1), 0), (round(w - 6, 1), 52))),
             ":Image": {"sprite": "tab_off", "imageType": "Sliced", "color": "#ffffffff"},
             ":Button": {"onClick": [call(shop, method, kind)]},
-        }, [label("Label", caption, 17, stretch(), "#1e2a3aff")]))
+        }, [label("Label", caption, 20, stretch(), "#1e2a3aff")]))
     return obj("Tabs", [rect((0.5, 0), (0, y), (540, 56))], kids)
 
 
@@ -89,39 +92,46 @@ def card_list(path, name, y, height, active=True):
     ], active=active)
 
 
-def shop_panel(path, character, back_calls, play_calls=None):
+def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
     """The shop at `path` (its object path from the scene root). `character` is
-    the shop character's path; back and play are the ways out."""
+    the shop character's path; back and play are the ways out, in a row whose
+    centre is `bottom` above the screen's bottom edge."""
     shop = path + ":manegerSkins"
     models = [{"type": kind + "Button", "enableImage": "tab_on", "DisableImage": "tab_off"}
               for kind, _ in TABS]
-    list_h = 2 * CARD_H + 3 * 10 + 32
+    # The main view, hidden while the list of all items is open over it.
+    main_parts = ["Tabs", "List", "BuyMode", "Back"] + (["Play"] if play_calls else [])
+    list_h = 2 * CARD_H + 3 * 10 + 24
+    list_y = bottom + 44
     kids = [
         obj("Coins", [rect((1, 1), (-100, -46), (180, 56)), image("#00000066", raycast=False)], [
             obj("Icon", [rect((0, 0.5), (28, 0), (38, 38)), image("#ffffffff", raycast=False, sprite="coin")]),
             label("Value", "0", 32, rect((0, 0.5), (104, 0), (120, 52)), align="MiddleLeft"),
         ]),
         label("Title", "SHOP", 46, rect((0, 1), (110, -46), (200, 60)), "#f5c542ff"),
-        tabs(path, "listSkin", 104 + list_h + 32),
-        card_list(path, "List", 100, list_h),
-        button("BuyMode", "All items", [call(path + "/BuyPanel", "SetActive", "true"),
-                                        call(shop, "buyStart")],
-               rect((1, 0), (-90, 56), (160, 70)), color="#8e44adff", caption_size=24),
-        button("Back", "Back", back_calls, rect((0, 0), (90, 56), (160, 70)), color="#34495eff",
-               caption_size=28),
+        tabs(path, "listSkin", list_y + list_h + 32),
+        card_list(path, "List", list_y, list_h),
+        button("BuyMode", "All items", [call(path + "/BuyPanel", "SetActive", "true")] +
+               [call(path + "/" + p, "SetActive", "false") for p in main_parts] +
+               [call(shop, "buyStart")],
+               rect((1, 0), (-90, bottom), (160, 70)), color="#8e44adff", caption_size=24),
+        button("Back", "Back", back_calls, rect((0, 0), (90, bottom), (160, 70)),
+               color="#34495eff", caption_size=28),
     ]
     if play_calls:
-        kids.append(button("Play", "PLAY", play_calls, rect((0.5, 0), (0, 56), (180, 70)),
+        kids.append(button("Play", "PLAY", play_calls, rect((0.5, 0), (0, bottom), (180, 70)),
                            color="#27ae60ff", caption_size=32))
     buy = path + "/BuyPanel"
-    buy_tabs = tabs(path, "listBuy", 104 + list_h + 32)
+    buy_tabs = tabs(path, "listBuy", list_y + list_h + 32)
     buy_tabs["name"] = "BuyTabs"
     kids.append(obj("BuyPanel", [stretch(), image("#0b1320f2")], [
         label("Title", "ALL ITEMS", 40, rect((0.5, 1), (0, -46), (400, 60)), "#f5c542ff"),
         buy_tabs,
-        card_list(buy, "List", 100, list_h),
-        button("Close", "Close", [call(buy, "SetActive", "false"), call(shop, "buyEnd")],
-               rect((0.5, 0), (0, 56), (200, 70)), color="#34495eff", caption_size=28),
+        card_list(buy, "List", list_y, list_h),
+        button("Close", "Close", [call(buy, "SetActive", "false")] +
+               [call(path + "/" + p, "SetActive", "true") for p in main_parts] +
+               [call(shop, "buyEnd")],
+               rect((0, 0), (90, bottom), (160, 70)), color="#34495eff", caption_size=28),
     ], active=False))
     component = {
         "type": "manegerSkins", "skins": "catalogue", "player": character,

@@ -19,8 +19,9 @@ def skin_menu():
                         "followOffset": [0, 1.0, 7], "lookAt": "Player",
                         "lookAtOffset": [0, -1.4, 0]}], position=[0, 1, 3]),
         obj("Canvas", [canvas(5), stretch()], [
+            # The row of ways out sits above the advert test panel's corner.
             shop_panel(shop, "Player", [call("LevelManager", "CloseSkinMenu")],
-                       [call(shop + ":manegerSkins", "LoadScene")]),
+                       [call(shop + ":manegerSkins", "LoadScene")], bottom=164),
         ]),
     ], active=False)
 
@@ -52,16 +53,18 @@ def special_progress():
                             "BonusePanel": GC + "/WinPanel", "ProgressItem": item}], [
             # The package's icon, dim, and over it the same icon filled from
             # the bottom as the package's progress.
-            obj("Icon", [rect((0, 0.5), (60, 0), (92, 92)),
+            # Go on at the left: the right of the top edge keeps the level's
+            # pause and kill buttons, live under the win panel.
+            obj("Icon", [rect((1, 0.5), (-60, 0), (92, 92)),
                          image("#ffffff40", raycast=False, preserveAspect=True)]),
-            obj("Fill", [rect((0, 0.5), (60, 0), (92, 92)),
+            obj("Fill", [rect((1, 0.5), (-60, 0), (92, 92)),
                          image("#ffffffff", raycast=False, imageType="Filled",
                                fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
-            label("Title", "Special package", 26, rect((0, 0.5), (250, 16), (260, 36)), "#f5c542ff"),
-            label("Hint", "Four wins unlock it", 20, rect((0, 0.5), (250, -20), (260, 30)),
+            label("Title", "Special package", 26, rect((0.5, 0.5), (10, 16), (260, 36)), "#f5c542ff"),
+            label("Hint", "Four wins unlock it", 20, rect((0.5, 0.5), (10, -20), (260, 30)),
                   "#c8d1dcff"),
             button("Continue", "Go on", [call(bar + ":SpecialItemProgress", "OpenBgprogress")],
-                   rect((1, 0.5), (-56, 0), (96, 70)), color="#27ae60ff", caption_size=24),
+                   rect((0, 0.5), (60, 0), (96, 70)), color="#27ae60ff", caption_size=24),
         ]),
         obj("ProgressItem", [stretch(), image(DIM),
                              {"type": "ProgressManager", "skins": "catalogue",

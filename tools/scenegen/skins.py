@@ -12,7 +12,7 @@ write(os.path.join(assets, "animations", "card_no_coins.timeline.json"), timelin
 
 scene = {"objects": [
     obj("Main Camera", [{"type": "Camera", "fieldOfView": 40}], tag="MainCamera",
-        position=[0, 0.9, -10], rotation=[9.5, 0, 0]),
+        position=[0, 0.9, -10], rotation=[12, 0, 0]),
     obj("Light", position=[0, 5, -3]),
     obj("Stage", [], [
         obj("Floor", [{"type": "MeshFilter", "mesh": "lowcylinder"},
@@ -25,8 +25,8 @@ scene = {"objects": [
     {"template": "templates/preview_character.json", "name": "PreviewCharacter",
      "position": [1.0, 0, 0], "rotation": [0, 200, 0]},
     obj("Canvas", [canvas(0), stretch()], [
-        label("YouLabel", "You", 24, rect((0.5, 1), (-120, -110), (160, 36)), "#c8d1dcff"),
-        label("PreviewLabel", "Preview", 24, rect((0.5, 1), (120, -110), (160, 36)), "#c8d1dcff"),
+        label("YouLabel", "You", 24, rect((0.5, 1), (-125, -348), (160, 36)), "#1e2a3aff"),
+        label("PreviewLabel", "Preview", 24, rect((0.5, 1), (125, -348), (160, 36)), "#1e2a3aff"),
         shop_panel("Canvas/Shop", "ShopCharacter",
                    [call("Canvas/Shop:manegerSkins", "LoadPlayScene")]),
     ]),

@@ -256,6 +256,7 @@ TEST_F(SpecialTest, WithoutAnOfferTheContinueOpensTheItemScreenOnceThenMovesOn) 
     win();
     bar->OpenBgprogress();
     EXPECT_TRUE(itemScreen->activeSelf());
+    EXPECT_FALSE(winPanel->activeSelf());
     EXPECT_EQ(world->activeScene(), 2);
     bar->OpenBgprogress();
     EXPECT_EQ(sceneAfterLoad(), 3);

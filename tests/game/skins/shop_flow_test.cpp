@@ -48,16 +48,18 @@ TEST_F(ShopFlow, TheSkinsButtonOpensTheShopOnItsWeaponsAndTheDressedPlayerComesB
     for (const auto& c : cards)
         EXPECT_EQ(c->getComponent<SkinStart>()->skin->type, SkinType::wap) << c->name();
     EXPECT_EQ(find("Canvas/Shop/Tabs/wapButton").getComponent<Image>()->sprite.name, "tab_on");
-    // The bar shows the share of the list in view: 512 of 6 columns of 134 and
-    // a gap for the weapons, of 4 columns for the hats.
+    // The bar shows the share of the list in view: 512 units of 6 columns of
+    // cards and gaps for the eleven weapons, of 4 columns for the seven hats.
+    const manegerSkins& shop = *find("Canvas/Shop").getComponent<manegerSkins>();
+    const float column = shop.cellSize.x + shop.spacing.x;
     const Scrollbar& bar = *find("Canvas/Shop/List/Bar").getComponent<Scrollbar>();
-    EXPECT_NEAR(bar.size(), 512.0f / 814, 1e-3f);
+    EXPECT_NEAR(bar.size(), 512 / (shop.spacing.x + 6 * column), 1e-3f);
 
     // Too few coins: nothing changes, nothing is written.
     const std::string save = data_->path() + "/playerV.data";
     const Bytes before = readBytes(save);
     ASSERT_TRUE(tapPath("Canvas/Shop/Tabs/hatButton").ok);
-    EXPECT_NEAR(bar.size(), 512.0f / 546, 1e-3f);
+    EXPECT_NEAR(bar.size(), 512 / (shop.spacing.x + 4 * column), 1e-3f);
     ASSERT_TRUE(tapPath("Canvas/Shop/List/Viewport/Content/Cap/Buy").ok);
     EXPECT_EQ(profile().coins, 0);
     EXPECT_EQ(record("Cap").state, SkinState::none);
