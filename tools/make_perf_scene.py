@@ -2,10 +2,13 @@
 """Writes assets/scenes/perf_crowd.json, the drawing benchmark scene of
 docs/performance.md: 30 characters (the player and 29 enemies with vision
 cones) and 200 wall pieces on a tiled floor, all in front of the camera, so
-culling does not hide the cost. Not in the build list; see
-docs/performance.md for how to run it.
+culling does not hide the cost. With --enemies it writes
+assets/scenes/perf_enemies.json instead: the same floor and walls with the
+player and 30 real enemies walking their beats, their cones built and
+searching every frame once the scene's play button (MainMenu.SatrtGame) is
+pressed. Not in the build list; see docs/performance.md for how to run them.
 
-    python3 tools/make_perf_scene.py [OUTPUT_FILE]
+    python3 tools/make_perf_scene.py [--enemies] [OUTPUT_FILE]
 """
 
 import json
@@ -29,8 +32,10 @@ def compact(v, indent=0):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "scenes",
-                                                             "perf_crowd.json")
+    args = [a for a in sys.argv[1:] if a != "--enemies"]
+    live = len(args) < len(sys.argv) - 1
+    name = "perf_enemies.json" if live else "perf_crowd.json"
+    out = args[0] if args else os.path.join(root, "assets", "scenes", name)
     rng = random.Random(7)
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 19, -6], "rotation": [60, 0, 0],
@@ -60,6 +65,12 @@ def main():
     rng.shuffle(free)
     objects.append({"template": "templates/player.json", "name": "Player",
                     "position": [free[0][0], 0, free[0][1]]})
+    if live:
+        objects += live_enemies(free[1:31], cells, rng)
+        with open(out, "w") as f:
+            f.write(compact({"objects": objects}) + "\n")
+        print(f"{out}: {len(walls)} walls, 30 enemies and the player, {len(tiles)} floor tiles")
+        return
     for i in range(29):
         x, z = free[i + 1]
         objects.append({
@@ -71,6 +82,30 @@ def main():
     with open(out, "w") as f:
         f.write(compact({"objects": objects}) + "\n")
     print(f"{out}: {len(walls)} walls, 30 characters, {len(tiles)} floor tiles")
+
+
+def live_enemies(spots, walls, rng):
+    """Enemies on two-point beats along their free lane, the route hand-over,
+    and a play button that starts them."""
+    enemies, routes, pathes = [], [], []
+    for i, (x, z) in enumerate(spots):
+        beat = [(x, z), (x, z + 1)] if (x, z + 1) not in walls and z < 28 else [(x, z), (x, z - 1)]
+        points = [{"name": f"P{j + 1}", "position": [px, 0, pz]} for j, (px, pz) in enumerate(beat)]
+        routes.append({"name": f"Route{i}", "children": points})
+        pathes.append({"idEnnemie": i + 1, "isAlive": True,
+                       "Points": [f"Routes/Route{i}/P{j + 1}" for j in range(len(beat))]})
+        enemies.append({
+            "template": "templates/ennemie.json", "name": f"Ennemie{i}", "position": [x, 0, z],
+            "rotation": [0, rng.randint(0, 359), 0],
+            "overrides": {":EnnemiePatrol": {"EnnemieId": i + 1, "speed": 1.2}}})
+    paths = {"name": "Paths", "components": [
+        {"type": "PathController", "pathes": pathes,
+         "ennemeis": [f"Ennemie{i}" for i in range(len(spots))]}]}
+    start = {"name": "Start", "components": [{"type": "Canvas"}, {"type": "MainMenu"}], "children": [
+        {"template": "scenes/parts/button.json", "name": "Play",
+         "overrides": {":UiRect": {"sizeDelta": [200, 80]},
+                       ":Button": {"onClick": [{"target": "Start:MainMenu", "method": "SatrtGame"}]}}}]}
+    return enemies + [{"name": "Routes", "children": routes}, paths, start]
 
 
 if __name__ == "__main__":

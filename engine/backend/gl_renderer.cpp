@@ -50,6 +50,10 @@ struct GlRenderer::GpuMesh {
     bool hasOwner = false;
     std::vector<MeshStream::Range> ranges;
     int64_t lastUsed = 0;
+    // Buffer sizes in bytes. A mesh that changes after its first upload is
+    // rewritten in place from then on, its buffers grown only when too small.
+    size_t vboBytes = 0, iboBytes = 0;
+    bool changing = false;
 
     ~GpuMesh() {
         glDeleteVertexArrays(1, &vao);
@@ -202,34 +206,52 @@ GlRenderer::GpuMesh* GlRenderer::upload(const SceneDraw& d) {
         g.hasOwner = true;
     }
     MeshStream s = buildMeshStream(*d.mesh);
-    if (!g.vao) {
+    const bool fresh = !g.vao;
+    if (fresh) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
+    } else {
+        g.changing = true;
     }
+    // Contents go into the buffer there is when they fit; a changing mesh
+    // gets room to grow so that a slightly larger shape next frame fits too.
+    auto put = [&g](GLenum target, size_t bytes, const void* data, size_t& capacity) {
+        if (capacity > 0 && bytes <= capacity) {
+            glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+            return;
+        }
+        if (g.changing) {
+            capacity = bytes + bytes / 2;
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+            glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+        } else {
+            capacity = bytes;
+            glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+        }
+    };
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(float)),
-                 s.vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = MeshStream::kStride * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(6 * sizeof(float)));
-    // The instance attributes step once per instance; where they point is
-    // set for each instanced draw.
-    for (GLuint a = kFirstInstanceAttribute; a <= kFirstInstanceAttribute + 7; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
+    put(GL_ARRAY_BUFFER, s.vertices.size() * sizeof(float), s.vertices.data(), g.vboBytes);
+    if (fresh) {
+        const GLsizei stride = MeshStream::kStride * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
+        // The instance attributes step once per instance; where they point is
+        // set for each instanced draw.
+        for (GLuint a = kFirstInstanceAttribute; a <= kFirstInstanceAttribute + 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(s.indices.size() * sizeof(uint32_t)), s.indices.data(),
-                 GL_STATIC_DRAW);
+    put(GL_ELEMENT_ARRAY_BUFFER, s.indices.size() * sizeof(uint32_t), s.indices.data(), g.iboBytes);
     glBindVertexArray(0);
     g.version = d.mesh->version();
     g.vertexCount = d.mesh->vertexCount();

@@ -50,6 +50,7 @@ void Object::refreshHierarchy(bool parentActive) {
 Object& Object::addChild(std::unique_ptr<Object> child) {
     Object& c = *child;
     c.parent_ = this;
+    c.transform_.invalidateWorld();
     children_.push_back(std::move(child));
     if (inWorld_)
         world_.adopt(c, activeInHierarchy_);

@@ -99,6 +99,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<Object> self = std::move(*it);
     from.erase(it);
     object_.parent_ = newParent ? &newParent->object_ : nullptr;
+    invalidateWorld();
     auto& to = newParent ? newParent->object_.children_ : world.roots_;
     to.push_back(std::move(self));
 
@@ -116,25 +117,52 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
+void Transform::invalidateWorld() {
+    if (!worldValid_)
+        return;
+    worldValid_ = false;
+    for (const auto& child : object_.children_)
+        child->transform_.invalidateWorld();
+}
+
+void Transform::touch() {
+    ++version_;
+    invalidateWorld();
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++version_;
+    touch();
 }
 
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
-    ++version_;
+    touch();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
-    ++version_;
+    touch();
+}
+
+void Transform::ensureWorld() const {
+    if (worldValid_)
+        return;
+    const Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
+    const Transform* p = parent();
+    if (p) {
+        world_ = p->localToWorldMatrix() * local;
+        worldRotation_ = p->rotation() * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldValid_ = true;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    ensureWorld();
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -148,8 +176,8 @@ void Transform::setPosition(Vec3 pos) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    ensureWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {

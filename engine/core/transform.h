@@ -94,13 +94,26 @@ public:
     /// Increases whenever this transform's local pose changes (not its parents').
     uint32_t version() const { return version_; }
 
+    /// Forgets the cached world pose of this transform and everything under it
+    /// (after a change of parent made outside setParent).
+    void invalidateWorld();
+
 private:
     friend class World;
+    void touch();
+    void ensureWorld() const;
+
     Object& object_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
+    // The world pose, cached until this transform or one above it changes. A
+    // transform whose cache is stale has stale descendants too, so marking a
+    // subtree stops where it meets a stale one.
+    mutable Mat4 world_{};
+    mutable Quat worldRotation_{};
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace sl

@@ -187,6 +187,7 @@ std::unique_ptr<Object> World::createDetached(std::string name) {
 Object& World::attachRoot(std::unique_ptr<Object> root) {
     Object& o = *root;
     root->parent_ = nullptr;
+    root->transform_.invalidateWorld();
     roots_.push_back(std::move(root));
     adopt(o, true);
     return o;
@@ -277,6 +278,7 @@ Object& World::instantiateImpl(const Object& original, Transform* parent, const 
 
     Object& o = *copy;
     o.parent_ = parent ? &parent->object_ : nullptr;
+    o.transform_.invalidateWorld();
     (parent ? parent->object_.children_ : roots_).push_back(std::move(copy));
     // The pose is set before the lifecycle runs, so created steps see it.
     if (position)

@@ -288,6 +288,25 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     return true;
 }
 
+void PhysicsWorld::gatherRays(Vec3 origin, float reach, LayerMask mask, RayGather& out,
+                              QueryTriggers triggers) const {
+    impl_->queries.gatherRays(origin, reach, mask, out, triggers);
+}
+
+bool PhysicsWorld::raycast(const RayGather& from, Vec3 direction, float maxDistance,
+                           RaycastHit* hit) const {
+    QueryRayHit h;
+    if (!impl_->queries.raycast(from, direction, maxDistance, h))
+        return false;
+    if (hit) {
+        hit->point = h.point;
+        hit->normal = h.normal;
+        hit->distance = h.distance;
+        hit->collider = impl_->queryOwners[h.id];
+    }
+    return true;
+}
+
 void PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask,
                                  std::vector<Collider*>& out, QueryTriggers triggers) const {
     std::vector<QueryId>& ids = impl_->scratch;

@@ -27,6 +27,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class QueryIndex;
+struct RayGather;
 
 class PhysicsWorld : public WorldSystem {
 public:
@@ -57,6 +58,15 @@ public:
     /// collider that became live first.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                  RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide) const;
+
+    /// Many rays from one point, none longer than `reach` (a vision cone's
+    /// fan): what they can hit is gathered once, and each raycast(from, ...)
+    /// then answers exactly as raycast(from.origin, ...) with the gathered mask
+    /// and trigger choice would, faster. Gather again after colliders change.
+    void gatherRays(Vec3 origin, float reach, LayerMask mask, RayGather& out,
+                    QueryTriggers triggers = QueryTriggers::Collide) const;
+    bool raycast(const RayGather& from, Vec3 direction, float maxDistance,
+                 RaycastHit* hit = nullptr) const;
 
     /// Colliders on a layer in `mask` that touch the sphere (touching counts),
     /// in the order they first became live (ascending Collider::serial()).

@@ -110,6 +110,7 @@ void QueryIndex::clear() {
 }
 
 void QueryIndex::rebuild(Set& set) const {
+    ++generation_;
     std::vector<Aabb> boxes;
     std::vector<QueryId> ids;
     boxes.reserve(set.members.size());
@@ -126,6 +127,7 @@ void QueryIndex::rebuild(Set& set) const {
     set.blocks.clear();
     set.prims.clear();
     set.prims.reserve(ids.size());
+    set.layers = 0;
     for (std::uint32_t item : set.bvh.order()) {
         QueryId id = ids[item];
         const Slot& s = slots_[id];
@@ -154,6 +156,7 @@ void QueryIndex::rebuild(Set& set) const {
                 p.mesh = s.shape.mesh.get();
                 break;
         }
+        set.layers |= p.layerBit;
         set.prims.push_back(p);
     }
     set.wide.remapLeaves([&](std::uint32_t first, std::uint32_t count) {
@@ -201,14 +204,13 @@ bool raycastPrim(ShapeType type, const OrientedBox& box, float radius, const Mes
 
 }  // namespace
 
-void QueryIndex::raycastSet(const Set& set, const BvhRay& ray, Vec3 d, LayerMask mask,
-                            bool ignoreTriggers, float& best, const Prim*& bestPrim,
-                            Vec3& bestNormal) const {
-    if (set.prims.empty())
-        return;
-    const Vec3 o = ray.origin;
+void QueryIndex::raycastBlock(const Set& set, std::uint32_t block, Vec3 o, Vec3 d, LayerMask mask,
+                              bool ignoreTriggers, float& best, const Prim*& bestPrim,
+                              Vec3& bestNormal) const {
     const Prim* prims = set.prims.data();
-    const BoxBlock* blocks = set.blocks.data();
+    const BoxBlock& b = set.blocks[block];
+    // Nearer wins; at the same distance the first in order, so the answer does
+    // not depend on the order blocks are tested in.
     auto consider = [&](const Prim& p, float t) {
         if (bestPrim == nullptr || t < best ||
             (t == best &&
@@ -219,31 +221,65 @@ void QueryIndex::raycastSet(const Set& set, const BvhRay& ray, Vec3 d, LayerMask
         }
         return false;
     };
+    unsigned pass = b.passing(mask, ignoreTriggers);
+    unsigned boxes = pass & b.boxLanes;
+    if (boxes != 0) {
+        float tEnter[4];
+        unsigned hits = b.rayHits(o, d, best, tEnter) & boxes;
+        while (hits != 0) {
+            int i = __builtin_ctz(hits);
+            hits &= hits - 1;
+            consider(prims[b.first + i], tEnter[i]);
+        }
+    }
+    unsigned others = pass & ~b.boxLanes;
+    while (others != 0) {
+        int i = __builtin_ctz(others);
+        others &= others - 1;
+        const Prim& p = prims[b.first + i];
+        float t;
+        Vec3 n;
+        if (raycastPrim(p.type, p.box, p.radius, p.mesh, o, d, best, t, n) && consider(p, t)) {
+            bestNormal = n;
+        }
+    }
+}
+
+void QueryIndex::raycastSet(const Set& set, const BvhRay& ray, Vec3 d, LayerMask mask,
+                            bool ignoreTriggers, float& best, const Prim*& bestPrim,
+                            Vec3& bestNormal) const {
+    if ((set.layers & mask) == 0)
+        return;
     set.wide.traverseRay(ray.origin, ray.invDir, best, [&](std::uint32_t block, std::uint32_t) {
-        const BoxBlock& b = blocks[block];
-        unsigned pass = b.passing(mask, ignoreTriggers);
-        unsigned boxes = pass & b.boxLanes;
-        if (boxes != 0) {
-            float tEnter[4];
-            unsigned hits = b.rayHits(o, d, best, tEnter) & boxes;
-            while (hits != 0) {
-                int i = __builtin_ctz(hits);
-                hits &= hits - 1;
-                consider(prims[b.first + i], tEnter[i]);
-            }
-        }
-        unsigned others = pass & ~b.boxLanes;
-        while (others != 0) {
-            int i = __builtin_ctz(others);
-            others &= others - 1;
-            const Prim& p = prims[b.first + i];
-            float t;
-            Vec3 n;
-            if (raycastPrim(p.type, p.box, p.radius, p.mesh, o, d, best, t, n) && consider(p, t)) {
-                bestNormal = n;
-            }
-        }
+        raycastBlock(set, block, ray.origin, d, mask, ignoreTriggers, best, bestPrim, bestNormal);
     });
+}
+
+void QueryIndex::finishHit(Vec3 origin, Vec3 d, float best, const Prim& prim, Vec3 normal,
+                           QueryRayHit& hit) const {
+    hit.point = origin + d * best;
+    if (prim.type == ShapeType::Box) {
+        // Box lanes give distances only: the face hit is the one the point lies
+        // on, the axis along which it is farthest out of the box's middle.
+        const OrientedBox& b = prim.box;
+        Vec3 r = hit.point - b.center;
+        int face = 0;
+        float out = -std::numeric_limits<float>::infinity();
+        float side = 1.0f;
+        for (int k = 0; k < 3; ++k) {
+            float e = dot(b.axis[k], r);
+            float beyond = std::fabs(e) - b.half[k];
+            if (beyond > out) {
+                out = beyond;
+                face = k;
+                side = e < 0.0f ? -1.0f : 1.0f;
+            }
+        }
+        normal = b.axis[face] * side;
+    }
+    hit.distance = best;
+    hit.normal = normal;
+    hit.id = prim.id;
 }
 
 bool QueryIndex::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
@@ -264,26 +300,170 @@ bool QueryIndex::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMa
     raycastSet(dynamic_, ray, d, mask, ignoreTriggers, best, bestPrim, normal);
     if (!bestPrim)
         return false;
-    hit.point = origin + d * best;
-    if (bestPrim->type == ShapeType::Box) {
-        // Box lanes give distances only: the face hit is the one the point lies
-        // on, the axis along which it is farthest out of the box's middle.
-        const OrientedBox& b = bestPrim->box;
-        Vec3 r = hit.point - b.center;
-        int face = 0;
-        float out = -std::numeric_limits<float>::infinity();
-        float side = 1.0f;
-        for (int k = 0; k < 3; ++k) {
-            float e = dot(b.axis[k], r);
-            float beyond = std::fabs(e) - b.half[k];
-            if (beyond > out) {
-                out = beyond;
-                face = k;
-                side = e < 0.0f ? -1.0f : 1.0f;
+    finishHit(origin, d, best, *bestPrim, normal, hit);
+    return true;
+}
+
+namespace {
+
+// An angle-like measure of a horizontal direction that grows with its heading
+// over [0, 4): cheaper than atan2 and just as good for sorting into sectors.
+inline float pseudoHeading(float x, float z) {
+    const float ax = std::fabs(x), az = std::fabs(z);
+    const float s = ax + az;
+    if (!(s > 0.0f))
+        return -1.0f;  // straight up or down: no heading
+    float p = x / s;   // -1..1 from -x to +x through z
+    return z >= 0.0f ? 1.0f + p : (x >= 0.0f ? 3.0f - p : -1.0f - p + 4.0f);
+}
+
+inline int sectorOf(float p) {
+    const int s = static_cast<int>(p * (RayGather::kSectors / 4.0f));
+    return s < 0 ? 0 : (s >= RayGather::kSectors ? RayGather::kSectors - 1 : s);
+}
+
+}  // namespace
+
+void QueryIndex::gatherRays(Vec3 origin, float reach, LayerMask mask, RayGather& out,
+                            QueryTriggers triggers) const {
+    ensureBuilt();
+    constexpr int kN = RayGather::kSectors;
+    out.origin = origin;
+    out.reach = reach;
+    out.mask = mask;
+    out.ignoreTriggers = triggers == QueryTriggers::Ignore;
+    out.generation = generation_;
+    out.items.clear();
+    out.sectorStart.assign(kN + 1, 0);
+    out.sectorItems.clear();
+    if (!(reach >= 0.0f) || mask == 0)
+        return;
+    // Every shape a ray of that reach can meet touches the sphere around its
+    // start. Each is filed under the sectors its footprint spans (one more
+    // either side against rounding); a footprint around the origin's vertical
+    // spans them all.
+    auto gather = [&](const Set& set) {
+        if ((set.layers & mask) == 0)
+            return;
+        set.wide.traverseSphere(origin, reach, [&](std::uint32_t block, std::uint32_t) {
+            const BoxBlock& b = set.blocks[block];
+            unsigned pass = b.passing(mask, out.ignoreTriggers);
+            while (pass != 0) {
+                const int lane = __builtin_ctz(pass);
+                pass &= pass - 1;
+                const Prim& prim = set.prims[b.first + static_cast<std::uint32_t>(lane)];
+                const Aabb box = prim.type == ShapeType::Box ? prim.box.bounds()
+                                                             : slots_[prim.id].shape.bounds();
+                const Vec3 nearest = sl::max(box.min, sl::min(origin, box.max));
+                const float near2 = (nearest - origin).sqrLength();
+                if (near2 > reach * reach)
+                    continue;
+                const float x0 = box.min.x - origin.x, x1 = box.max.x - origin.x;
+                const float z0 = box.min.z - origin.z, z1 = box.max.z - origin.z;
+                int first = 0, last = kN - 1;
+                if (!(x0 <= 0.0f && x1 >= 0.0f && z0 <= 0.0f && z1 >= 0.0f)) {
+                    const float p[4] = {pseudoHeading(x0, z0), pseudoHeading(x1, z0),
+                                        pseudoHeading(x0, z1), pseudoHeading(x1, z1)};
+                    float lo = p[0], hi = p[0];
+                    for (float v : p) {
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                    }
+                    if (hi - lo > 2.0f) {
+                        // Across the seam at 4 / 0: from the smallest heading
+                        // above 2 round to the largest below it.
+                        float wrapLo = 4.0f, wrapHi = 0.0f;
+                        for (float v : p) {
+                            if (v >= 2.0f)
+                                wrapLo = std::min(wrapLo, v);
+                            else
+                                wrapHi = std::max(wrapHi, v);
+                        }
+                        first = sectorOf(wrapLo) - 1;
+                        last = sectorOf(wrapHi) + 1 + kN;
+                    } else {
+                        first = sectorOf(lo) - 1;
+                        last = sectorOf(hi) + 1;
+                    }
+                    if (last - first >= kN) {
+                        first = 0;
+                        last = kN - 1;
+                    }
+                }
+                out.items.push_back({&prim, std::sqrt(near2), first, last});
             }
-        }
-        normal = b.axis[face] * side;
+        });
+    };
+    gather(static_);
+    gather(dynamic_);
+    // Nearest first, so that a ray stops at the first shape beyond its best hit.
+    std::sort(
+        out.items.begin(), out.items.end(),
+        [](const RayGather::Item& a, const RayGather::Item& b) { return a.nearest < b.nearest; });
+    auto sectorAt = [](int s) { return static_cast<std::size_t>((s % kN + kN) % kN); };
+    for (const RayGather::Item& item : out.items) {
+        for (int s = item.first; s <= item.last; ++s)
+            ++out.sectorStart[sectorAt(s) + 1];
     }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kN); ++i)
+        out.sectorStart[i + 1] += out.sectorStart[i];
+    out.sectorItems.resize(out.sectorStart[kN]);
+    out.fill.assign(out.sectorStart.begin(), out.sectorStart.end() - 1);
+    for (std::size_t k = 0; k < out.items.size(); ++k) {
+        for (int s = out.items[k].first; s <= out.items[k].last; ++s)
+            out.sectorItems[out.fill[sectorAt(s)]++] = static_cast<std::uint32_t>(k);
+    }
+}
+
+bool QueryIndex::raycast(const RayGather& from, Vec3 direction, float maxDistance,
+                         QueryRayHit& hit) const {
+    const QueryTriggers triggers =
+        from.ignoreTriggers ? QueryTriggers::Ignore : QueryTriggers::Collide;
+    if (from.generation != generation_ || static_.dirty || dynamic_.dirty ||
+        !(maxDistance <= from.reach))
+        return raycast(from.origin, direction, maxDistance, from.mask, hit, triggers);
+    float len = direction.length();
+    if (!(len > 0.0f) || !(maxDistance >= 0.0f) || from.mask == 0)
+        return false;
+    Vec3 d = std::fabs(len - 1.0f) > 1e-6f ? direction / len : direction;
+    float best = maxDistance;
+    const Prim* bestPrim = nullptr;
+    Vec3 normal;
+    // False once the shapes left are all beyond the best hit.
+    auto test = [&](const RayGather::Item& item) {
+        if (item.nearest > best)
+            return false;
+        const Prim& p = *static_cast<const Prim*>(item.prim);
+        float t;
+        Vec3 n;
+        if (!raycastPrim(p.type, p.box, p.radius, p.mesh, from.origin, d, best, t, n))
+            return true;
+        // Nearer wins; at the same distance the first in order, as in raycast().
+        if (bestPrim == nullptr || t < best ||
+            (t == best &&
+             (p.order < bestPrim->order || (p.order == bestPrim->order && p.id < bestPrim->id)))) {
+            best = t;
+            bestPrim = &p;
+            normal = n;
+        }
+        return true;
+    };
+    const float p = pseudoHeading(d.x, d.z);
+    if (p < 0.0f) {
+        for (const RayGather::Item& item : from.items) {
+            if (!test(item))
+                break;
+        }
+    } else {
+        const auto sec = static_cast<std::size_t>(sectorOf(p));
+        for (std::uint32_t i = from.sectorStart[sec]; i < from.sectorStart[sec + 1]; ++i) {
+            if (!test(from.items[from.sectorItems[i]]))
+                break;
+        }
+    }
+    if (!bestPrim)
+        return false;
+    hit.point = from.origin + d * best;
     hit.distance = best;
     hit.normal = normal;
     hit.id = bestPrim->id;
@@ -293,6 +473,8 @@ bool QueryIndex::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMa
 template <class Sink>
 void QueryIndex::overlapSet(const Set& set, Vec3 c, float r, LayerMask mask, bool ignoreTriggers,
                             Sink&& sink) const {
+    if ((set.layers & mask) == 0)
+        return;
     const Prim* prims = set.prims.data();
     const BoxBlock* blocks = set.blocks.data();
     const float r2 = r * r;

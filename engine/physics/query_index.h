@@ -15,6 +15,37 @@
 
 namespace sl {
 
+class QueryIndex;
+
+/// Many rays from one point, none reaching farther than `reach`: the shapes
+/// within that reach are gathered once (QueryIndex::gatherRays) and filed by
+/// the headings, seen from the point, at which they lie, so that each ray then
+/// tests only the few shapes in its own heading instead of walking the trees.
+/// A gathered set serves until the index changes; after that its rays take
+/// the ordinary path.
+struct RayGather {
+    Vec3 origin;
+    float reach = 0.0f;
+    LayerMask mask = 0;
+    bool ignoreTriggers = false;
+
+    /// Heading sectors around the vertical through the origin.
+    static constexpr int kSectors = 128;
+
+private:
+    friend class QueryIndex;
+    struct Item {
+        const void* prim;  // a shape of the index
+        float nearest;     // distance from the origin to its bounds
+        int first, last;   // its sectors, first..last (last may pass kSectors: wrapping)
+    };
+    std::uint64_t generation = 0;
+    std::vector<Item> items;                 // every shape within reach, nearest first
+    std::vector<std::uint32_t> sectorStart;  // kSectors + 1 offsets into sectorItems
+    std::vector<std::uint32_t> sectorItems;  // indices into items, by sector
+    std::vector<std::uint32_t> fill;         // scratch: write positions per sector
+};
+
 class QueryIndex {
 public:
     /// Adds a shape. `order` sorts overlap results and breaks ties between ray
@@ -44,6 +75,14 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryRayHit& hit,
                  QueryTriggers triggers = QueryTriggers::Collide) const;
 
+    /// Gathers what rays from `origin` within `reach` can hit (see RayGather).
+    void gatherRays(Vec3 origin, float reach, LayerMask mask, RayGather& out,
+                    QueryTriggers triggers = QueryTriggers::Collide) const;
+    /// The same first hit as raycast() from the gathered origin with its mask
+    /// and trigger choice; maxDistance beyond the gathered reach, or a set
+    /// gathered before the index last changed, takes the ordinary path.
+    bool raycast(const RayGather& from, Vec3 direction, float maxDistance, QueryRayHit& hit) const;
+
     /// Appends to `out`, after clearing it, every shape on a layer in `mask`
     /// that touches the sphere (a touch counts), in ascending order (see add).
     void overlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<QueryId>& out,
@@ -69,6 +108,7 @@ private:
         Bvh4 wide;                     // leaf lanes point at blocks
         std::vector<BoxBlock> blocks;  // one per leaf
         std::vector<Prim> prims;
+        LayerMask layers = 0;  // every layer in the set: a query of none skips it
         bool dirty = false;
     };
     struct Slot {
@@ -89,6 +129,11 @@ private:
     void ensureBuilt() const;
     void raycastSet(const Set& set, const BvhRay& ray, Vec3 d, LayerMask mask, bool ignoreTriggers,
                     float& best, const Prim*& bestPrim, Vec3& bestNormal) const;
+    void raycastBlock(const Set& set, std::uint32_t block, Vec3 o, Vec3 d, LayerMask mask,
+                      bool ignoreTriggers, float& best, const Prim*& bestPrim,
+                      Vec3& bestNormal) const;
+    void finishHit(Vec3 origin, Vec3 d, float best, const Prim& prim, Vec3 normal,
+                   QueryRayHit& hit) const;
     template <class Sink>
     void overlapSet(const Set& set, Vec3 c, float r, LayerMask mask, bool ignoreTriggers,
                     Sink&& sink) const;
@@ -96,6 +141,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<QueryId> free_;
     std::size_t liveCount_ = 0;
+    // Grows at every rebuild: gathered ray sets name blocks of one build.
+    mutable std::uint64_t generation_ = 1;
     // Rebuilt lazily by the first query after a change.
     mutable Set static_;
     mutable Set dynamic_;

@@ -27,6 +27,23 @@ struct PhysicsCast {
     }
 };
 
+// A fan's rays all start at the apex and end within the reach: what they can
+// hit is gathered once per fan.
+struct GatheredCast {
+    const PhysicsWorld& physics;
+    const RayGather& gathered;
+    int rays = 0;
+    bool operator()(Vec3, Vec3 dir, float length, Vec3& point, float& dst) {
+        ++rays;
+        RaycastHit hit;
+        if (!physics.raycast(gathered, dir, length, &hit))
+            return false;
+        point = hit.point;
+        dst = hit.distance;
+        return true;
+    }
+};
+
 }  // namespace
 
 void FieldOfView::describe(TypeBuilder<FieldOfView>& t) {
@@ -142,16 +159,19 @@ void FieldOfView::DrawFieldOfView() {
         if (viewMeshFilter)
             viewMeshFilter->setSharedMesh(viewMesh_);
     }
-    PhysicsCast cast{PhysicsWorld::in(world()), obstacleMask};
-    fanPoints(shape(), cast, viewPoints_);
+    const PhysicsWorld& physics = PhysicsWorld::in(world());
+    const ConeShape cone = shape();
+    physics.gatherRays(cone.origin, cone.viewRadius, obstacleMask, gathered_);
+    GatheredCast cast{physics, gathered_};
+    fanPoints(cone, cast, viewPoints_);
     lastRays_ = cast.rays;
     fillFanMesh(*viewMesh_, viewPoints_, transform().worldToLocalMatrix(), maskCutawayDst,
-                vertices_, triangles_);
+                vertices_, normals_, triangles_);
 }
 
 void FieldOfView::fillFanMesh(Mesh& mesh, const std::vector<Vec3>& worldPoints,
                               const Mat4& worldToLocal, float cutaway, std::vector<Vec3>& vertices,
-                              std::vector<int>& triangles) {
+                              std::vector<Vec3>& normals, std::vector<int>& triangles) {
     vertices.clear();
     triangles.clear();
     vertices.push_back(Vec3{});
@@ -166,7 +186,11 @@ void FieldOfView::fillFanMesh(Mesh& mesh, const std::vector<Vec3>& worldPoints,
     mesh.clear();
     mesh.setVertices(vertices);
     (void)mesh.setTriangles(triangles);
-    mesh.recalculateNormals();
+    // Every ray is level, so the fan is flat: each vertex's normal is world up
+    // seen from the cone, which is what recomputing them from the triangles
+    // gives, without the sums.
+    normals.assign(vertices.size(), worldToLocal.transformVector(Vec3::up()).normalized());
+    (void)mesh.setNormals(normals);
 }
 
 }  // namespace sl::game

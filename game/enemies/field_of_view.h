@@ -12,6 +12,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/physics/query_index.h"
 #include "engine/physics/query_types.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -64,11 +65,11 @@ public:
 
     /// Writes a fan into `mesh`: the apex at the local origin, then every
     /// outline point in the cone's local space pushed `cutaway` along local
-    /// forward, and one triangle per neighbouring pair. `vertices` and
-    /// `triangles` are scratch buffers kept by the caller.
+    /// forward, and one triangle per neighbouring pair, facing up. The
+    /// vectors after `cutaway` are scratch buffers kept by the caller.
     static void fillFanMesh(Mesh& mesh, const std::vector<Vec3>& worldPoints,
                             const Mat4& worldToLocal, float cutaway, std::vector<Vec3>& vertices,
-                            std::vector<int>& triangles);
+                            std::vector<Vec3>& normals, std::vector<int>& triangles);
 
     /// The generated mesh, named "View Mesh" (null before the start step).
     const Mesh* viewMesh() const { return viewMesh_.get(); }
@@ -94,7 +95,9 @@ private:
     // Kept between frames so the fan is rebuilt without allocating.
     std::vector<Vec3> viewPoints_;
     std::vector<Vec3> vertices_;
+    std::vector<Vec3> normals_;
     std::vector<int> triangles_;
+    RayGather gathered_;
     std::vector<Collider*> overlaps_;
 };
 

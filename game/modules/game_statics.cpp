@@ -4,6 +4,8 @@
 #include "game/ads/ads_manager.h"
 #include "game/common/event_controller.h"
 #include "game/common/shared_flags.h"
+#include "game/enemies/ennemie_death_controller.h"
+#include "game/enemies/ennemie_pos.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
 #include "game/profile/singleton.h"
@@ -33,6 +35,8 @@ void forEachInstance(F&& f) {
     f("Singleton::_instance", Singleton::_instance);
     f("AdsManager::_instance", AdsManager::_instance);
     f("LevelManager::_instance", LevelManager::_instance);
+    f("EnnemieDeathController::_instance", EnnemieDeathController::_instance);
+    f("EnnemiePos::_instance", EnnemiePos::_instance);
 }
 
 template <class T>

@@ -6,6 +6,9 @@ from ui import *
 from skin_screens import add_skin_pieces
 
 out = sys.argv[1]
+# The levels are played by real enemies once the player can see and kill them;
+# until then `--stand-ins` keeps the stand-in enemies and their buttons.
+STAND_INS = "--stand-ins" in sys.argv[2:]
 
 # (number, enemies, bonus, inner walls as (x, z, sx, sz)).
 LEVELS = [
@@ -76,15 +79,116 @@ def level_object(number, n, bonus, walls):
     for i, (x, z, sx, sz) in enumerate(border + walls):
         children.append({"template": "templates/wall.json", "name": "Wall%d" % (i + 1),
                          "position": [x, 0, z], "scale": [sx, 1, sz]})
+    if STAND_INS:
+        children += stand_in_enemies(path, n, bonus)
+    else:
+        children += enemy_placement(path, number, n, bonus, walls)
+    return obj("Level%d" % number, [], children, active=False)
+
+
+def stand_in_enemies(path, n, bonus):
+    children = []
     for i, (x, y, z) in enumerate(enemy_spots(n, bonus)):
         controls = [path + "/StandIn/Strip/Down%d" % (i + 1)]
         if i == 0:
             controls.append(path + "/StandIn/Strip/Spotted")
         children.append({"template": "templates/ennemie.json", "name": "Ennemie%d" % (i + 1),
                          "position": [x, 0, z], "rotation": [0, 180, 0],
+                         # Inert: neither walking and watching nor found by the player.
+                         "overrides": {":EnnemiePatrol": {"enabled": False},
+                                       ":CapsuleCollider": {"enabled": False}},
                          "components": [{"type": "PlaceholderEnnemie", "controls": controls}]})
     children.append(stand_in_controls(path, n))
-    return obj("Level%d" % number, [], children, active=False)
+    return children
+
+
+# --- Enemies, their routes and their corpses ---
+
+ENEMY_COLOURS = [[0.87, 0.29, 0.24, 1], [0.61, 0.27, 0.72, 1], [0.91, 0.49, 0.13, 1],
+                 [0.75, 0.16, 0.38, 1], [0.35, 0.31, 0.75, 1]]
+BONUS_COLOUR = [0.95, 0.72, 0.2, 1]
+# The difficulty of the i-th enemy of a level: the first levels only watch.
+DIFFICULTIES = ["Hard", "Meduim", "Hard", "VeryHard", "Meduim"]
+
+
+def blocked(x, z, walls, margin=0.7):
+    """Whether the point lies on an inner wall (with a margin) or outside the map."""
+    if abs(x) > HALF - 1.2 or abs(z) > HALF - 1.2:
+        return True
+    return any(abs(x - wx) < sx / 2 + margin and abs(z - wz) < sz / 2 + margin
+               for wx, wz, sx, sz in walls)
+
+
+def segment_clear(a, b, walls):
+    steps = 20
+    return all(not blocked(a[0] + (b[0] - a[0]) * t / steps, a[1] + (b[1] - a[1]) * t / steps, walls)
+               for t in range(steps + 1))
+
+
+def route_for(x, z, walls, length=2.5):
+    """A two-point beat through the spot, across the map first, else along it."""
+    if blocked(x, z, walls):
+        for dx in (1.5, -1.5, 3, -3):
+            if not blocked(x + dx, z, walls):
+                x += dx
+                break
+    for d in ((length, 0), (0, length), (length / 2, 0), (0, length / 2)):
+        a, b = (x - d[0], z - d[1]), (x + d[0], z + d[1])
+        if segment_clear(a, b, walls):
+            return [a, b]
+    return [(x, z)]
+
+
+def num(v):
+    v = round(v, 2)
+    return int(v) if v == int(v) else v
+
+
+def enemy_placement(path, number, n, bonus, walls):
+    """Enemies on their beats, the route hand-over and the corpse pool."""
+    if bonus:
+        kids = [{"template": "templates/ennemie_bonus.json", "name": "Ennemie%d" % (i + 1),
+                 "position": [x, 0, z], "rotation": [0, 180, 0],
+                 "overrides": {":EnnemeieBonuse": {"MaterialColor": BONUS_COLOUR}}}
+                for i, (x, _, z) in enumerate(enemy_spots(n, bonus))]
+        return kids + [corpse_pool(path, n)]
+    kids, routes = [], []
+    for i, (x, _, z) in enumerate(enemy_spots(n, bonus)):
+        beat = route_for(x, z, walls)
+        name = "Ennemie%d" % (i + 1)
+        points = []
+        for j, (px, pz) in enumerate(beat):
+            points.append(obj("P%d" % (j + 1), position=[num(px), 0, num(pz)]))
+        routes.append(obj("Route%d" % (i + 1), [], points))
+        sx, sz = beat[0]
+        kids.append({"template": "templates/ennemie.json", "name": name,
+                     "position": [num(sx), 0, num(sz)], "rotation": [0, 180, 0],
+                     "overrides": {":EnnemiePatrol": {
+                         "EnnemieId": i + 1, "MaterialColor": ENEMY_COLOURS[i % len(ENEMY_COLOURS)],
+                         "enemyDiffuclty": DIFFICULTIES[i % len(DIFFICULTIES)] if number > 3 else "Hard",
+                         "speed": 1.6 + 0.2 * (i % 3)}}})
+    pathes = [{"idEnnemie": i + 1, "isAlive": True,
+               "Points": ["%s/Routes/Route%d/P%d" % (path, i + 1, j + 1)
+                          for j in range(len(r["children"]))]}
+              for i, r in enumerate(routes)]
+    paths = obj("Paths", [{"type": "PathController", "pathes": pathes,
+                           "ennemeis": ["%s/Ennemie%d" % (path, i + 1) for i in range(n)]}])
+    return kids + [obj("Routes", [], routes), paths, corpse_pool(path, n)]
+
+
+def corpse_pool(path, n):
+    """One corpse for every enemy that can die in the level."""
+    corpses = [{"template": "templates/ennemie_corpse.json", "name": "Corpse%d" % (i + 1)}
+               for i in range(n)]
+    pool = [{"ennemy": "%s/Deaths/Corpse%d" % (path, i + 1),
+             "deadEvent": "%s/Deaths/Corpse%d" % (path, i + 1), "statut": False} for i in range(n)]
+    return obj("Deaths", [{"type": "EnnemieDeathController", "ennemyDeaths": pool}], corpses)
+
+
+def navigation_floor():
+    """Every map is 20 x 20 around the origin: one surface serves the wanderers of all."""
+    return obj("Navigation", [{"type": "NavMeshSurface",
+                               "floors": [{"center": [0, 0, 0], "size": [2 * HALF - 1, 2 * HALF - 1]}]}])
 
 
 def record(number, n, bonus):
@@ -462,6 +566,7 @@ scene = {"objects": [
                           "repeatLast": 5,
                           "Levels": [record(n, e, b) for n, e, b, _ in LEVELS]}]),
     first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
+    navigation_floor(),
     player(),
     obj("SkinMenu", [], active=False),
     with_rewards_and_settings(game_control()),

@@ -202,3 +202,51 @@ TEST_F(GlDrawingTest, AMaskCutsTheInterfaceDrawnBelowIt) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+TEST_F(GlDrawingTest, AMeshRewrittenEveryFrameShowsItsLatestShape) {
+    // One mesh whose contents change from frame to frame, as a vision cone's
+    // does: moved, grown past its first size, shrunk, emptied and refilled.
+    auto mesh = std::make_shared<Mesh>("changing");
+    Object& o = world.createObject("Changing");
+    o.addComponent<MeshFilter>().setSharedMesh(mesh);
+    o.addComponent<MeshRenderer>().setSharedMaterial(material(Color::green(), "Unlit"));
+    // A triangle facing the camera with its middle at x, 3 ahead; `copies`
+    // more stacked behind it make the buffers larger without changing the picture.
+    auto shape = [&](float x, int copies) {
+        std::vector<Vec3> v;
+        std::vector<int> t;
+        for (int k = 0; k <= copies; ++k) {
+            const float z = 3.0f + 0.01f * static_cast<float>(k);
+            const int base = static_cast<int>(v.size());
+            v.insert(v.end(), {{x, 0.6f, z}, {x + 0.5f, -0.4f, z}, {x - 0.5f, -0.4f, z}});
+            t.insert(t.end(), {base, base + 1, base + 2});
+        }
+        mesh->clear();
+        mesh->setVertices(v);
+        ASSERT_TRUE(mesh->setTriangles(t));
+    };
+    struct Frame {
+        float x;
+        int copies;
+        bool leftGreen, rightGreen;
+    };
+    const Frame frames_[] = {{-1.0f, 0, true, false},  {1.0f, 0, false, true},
+                             {-1.0f, 40, true, false}, {1.0f, 2, false, true},
+                             {1.0f, 200, false, true}, {-1.0f, 0, true, false}};
+    for (const Frame& f : frames_) {
+        SCOPED_TRACE(testing::Message() << "x " << f.x << ", " << f.copies << " copies");
+        shape(f.x, f.copies);
+        frames(1);
+        EXPECT_EQ(pixel(32 - 13, 34).g == 255, f.leftGreen);
+        EXPECT_EQ(pixel(32 + 13, 34).g == 255, f.rightGreen);
+    }
+    mesh->clear();
+    frames(1);
+    EXPECT_NE(pixel(32 - 13, 34).g, 255) << "an emptied mesh draws nothing";
+}
+
+}  // namespace
+}  // namespace sl::test
