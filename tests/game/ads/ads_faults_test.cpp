@@ -101,84 +101,88 @@ struct Row {
 // clang-format off
 const Row kRows[] = {
     // Win panel x3: the request stands for the scene, the bonus is paid once.
-    {Screen::x3, kNone,            When::open,        false, 0, false},
-    {Screen::x3, kRewardFirst,     When::open,        true,  1, true},
-    {Screen::x3, kCloseFirst,      When::open,        true,  1, true},
-    {Screen::x3, kClosed,          When::open,        true,  0, true},
-    {Screen::x3, kFailed,          When::open,        true,  0, true},
-    {Screen::x3, kLongRewardFirst, When::open,        true,  1, true},
-    {Screen::x3, kLongCloseFirst,  When::open,        true,  1, true},
-    {Screen::x3, kLongClosed,      When::open,        true,  0, true},
-    {Screen::x3, kLongRewardFirst, When::sceneChange, true,  0, false},
+    {Screen::x3,            kNone,            When::open,        false, 0, false},
+    {Screen::x3,            kRewardFirst,     When::open,        true,  1, true},
+    {Screen::x3,            kCloseFirst,      When::open,        true,  1, true},
+    {Screen::x3,            kClosed,          When::open,        true,  0, true},
+    {Screen::x3,            kFailed,          When::open,        true,  0, true},
+    {Screen::x3,            kLongRewardFirst, When::open,        true,  1, true},
+    {Screen::x3,            kLongCloseFirst,  When::open,        true,  1, true},
+    {Screen::x3,            kLongClosed,      When::open,        true,  0, true},
+    {Screen::x3,            kLongRewardFirst, When::sceneChange, true,  0, false},
     // Free coins: every answer ends the request; a close first loses the reward.
-    {Screen::freeCoins, kNone,            When::open,        false, 0, false},
-    {Screen::freeCoins, kRewardFirst,     When::open,        true,  1, false},
-    {Screen::freeCoins, kCloseFirst,      When::open,        true,  0, false},
-    {Screen::freeCoins, kClosed,          When::open,        true,  0, false},
-    {Screen::freeCoins, kFailed,          When::open,        true,  0, false},
-    {Screen::freeCoins, kLongRewardFirst, When::open,        true,  1, false},
-    {Screen::freeCoins, kLongCloseFirst,  When::open,        true,  0, false},
-    {Screen::freeCoins, kLongClosed,      When::open,        true,  0, false},
-    {Screen::freeCoins, kLongRewardFirst, When::closed,      true,  0, false},
-    {Screen::freeCoins, kLongRewardFirst, When::sceneChange, true,  0, false},
-    {Screen::freeCoins, kRewardFirst,     When::leftPaying,  true,  1, false},
+    {Screen::freeCoins,     kNone,            When::open,        false, 0, false},
+    {Screen::freeCoins,     kRewardFirst,     When::open,        true,  1, false},
+    {Screen::freeCoins,     kCloseFirst,      When::open,        true,  0, false},
+    {Screen::freeCoins,     kClosed,          When::open,        true,  0, false},
+    {Screen::freeCoins,     kFailed,          When::open,        true,  0, false},
+    {Screen::freeCoins,     kLongRewardFirst, When::open,        true,  1, false},
+    {Screen::freeCoins,     kLongCloseFirst,  When::open,        true,  0, false},
+    {Screen::freeCoins,     kLongClosed,      When::open,        true,  0, false},
+    {Screen::freeCoins,     kLongRewardFirst, When::closed,      true,  0, false},
+    {Screen::freeCoins,     kLongRewardFirst, When::sceneChange, true,  0, false},
+    {Screen::freeCoins,     kRewardFirst,     When::leftPaying,  true,  1, false},
     // Wheel, spin for a video: every answer ends the request.
-    {Screen::wheel, kNone,            When::open, false, 0, false},
-    {Screen::wheel, kRewardFirst,     When::open, true,  1, false},
-    {Screen::wheel, kCloseFirst,      When::open, true,  0, false},
-    {Screen::wheel, kClosed,          When::open, true,  0, false},
-    {Screen::wheel, kFailed,          When::open, true,  0, false},
-    {Screen::wheel, kLongRewardFirst, When::open, true,  1, false},
-    {Screen::wheel, kLongCloseFirst,  When::open, true,  0, false},
-    {Screen::wheel, kLongClosed,      When::open, true,  0, false},
+    {Screen::wheel,         kNone,            When::open,        false, 0, false},
+    {Screen::wheel,         kRewardFirst,     When::open,        true,  1, false},
+    {Screen::wheel,         kCloseFirst,      When::open,        true,  0, false},
+    {Screen::wheel,         kClosed,          When::open,        true,  0, false},
+    {Screen::wheel,         kFailed,          When::open,        true,  0, false},
+    {Screen::wheel,         kLongRewardFirst, When::open,        true,  1, false},
+    {Screen::wheel,         kLongCloseFirst,  When::open,        true,  0, false},
+    {Screen::wheel,         kLongClosed,      When::open,        true,  0, false},
+    {Screen::wheel,         kLongRewardFirst, When::closed,      true,  1, false},
     // Loss panel skip: the request stands for the scene, one skip.
-    {Screen::skip, kNone,            When::open,        false, 0, false},
-    {Screen::skip, kRewardFirst,     When::open,        true,  1, true},
-    {Screen::skip, kCloseFirst,      When::open,        true,  1, true},
-    {Screen::skip, kClosed,          When::open,        true,  0, true},
-    {Screen::skip, kFailed,          When::open,        true,  0, true},
-    {Screen::skip, kLongRewardFirst, When::open,        true,  1, true},
-    {Screen::skip, kLongCloseFirst,  When::open,        true,  1, true},
-    {Screen::skip, kLongClosed,      When::open,        true,  0, true},
-    {Screen::skip, kLongRewardFirst, When::sceneChange, true,  0, false},
+    {Screen::skip,          kNone,            When::open,        false, 0, false},
+    {Screen::skip,          kRewardFirst,     When::open,        true,  1, true},
+    {Screen::skip,          kCloseFirst,      When::open,        true,  1, true},
+    {Screen::skip,          kClosed,          When::open,        true,  0, true},
+    {Screen::skip,          kFailed,          When::open,        true,  0, true},
+    {Screen::skip,          kLongRewardFirst, When::open,        true,  1, true},
+    {Screen::skip,          kLongCloseFirst,  When::open,        true,  1, true},
+    {Screen::skip,          kLongClosed,      When::open,        true,  0, true},
+    {Screen::skip,          kLongRewardFirst, When::sceneChange, true,  0, false},
     // Shop card video: every answer ends the request.
-    {Screen::shopVideo, kNone,            When::open,   false, 0, false},
-    {Screen::shopVideo, kRewardFirst,     When::open,   true,  1, false},
-    {Screen::shopVideo, kCloseFirst,      When::open,   true,  0, false},
-    {Screen::shopVideo, kClosed,          When::open,   true,  0, false},
-    {Screen::shopVideo, kFailed,          When::open,   true,  0, false},
-    {Screen::shopVideo, kLongRewardFirst, When::open,   true,  1, false},
-    {Screen::shopVideo, kLongCloseFirst,  When::open,   true,  0, false},
-    {Screen::shopVideo, kLongClosed,      When::open,   true,  0, false},
-    {Screen::shopVideo, kLongRewardFirst, When::closed, true,  0, false},
+    {Screen::shopVideo,     kNone,            When::open,        false, 0, false},
+    {Screen::shopVideo,     kRewardFirst,     When::open,        true,  1, false},
+    {Screen::shopVideo,     kCloseFirst,      When::open,        true,  0, false},
+    {Screen::shopVideo,     kClosed,          When::open,        true,  0, false},
+    {Screen::shopVideo,     kFailed,          When::open,        true,  0, false},
+    {Screen::shopVideo,     kLongRewardFirst, When::open,        true,  1, false},
+    {Screen::shopVideo,     kLongCloseFirst,  When::open,        true,  0, false},
+    {Screen::shopVideo,     kLongClosed,      When::open,        true,  0, false},
+    {Screen::shopVideo,     kLongRewardFirst, When::closed,      true,  0, false},
+    {Screen::shopVideo,     kLongRewardFirst, When::sceneChange, true,  0, false},
     // Progress item screen: every answer ends the request.
-    {Screen::progressItem, kNone,            When::open,        false, 0, false},
-    {Screen::progressItem, kRewardFirst,     When::open,        true,  1, false},
-    {Screen::progressItem, kCloseFirst,      When::open,        true,  0, false},
-    {Screen::progressItem, kClosed,          When::open,        true,  0, false},
-    {Screen::progressItem, kFailed,          When::open,        true,  0, false},
-    {Screen::progressItem, kLongRewardFirst, When::open,        true,  1, false},
-    {Screen::progressItem, kLongCloseFirst,  When::open,        true,  0, false},
-    {Screen::progressItem, kLongClosed,      When::open,        true,  0, false},
-    {Screen::progressItem, kLongRewardFirst, When::sceneChange, true,  0, false},
+    {Screen::progressItem,  kNone,            When::open,        false, 0, false},
+    {Screen::progressItem,  kRewardFirst,     When::open,        true,  1, false},
+    {Screen::progressItem,  kCloseFirst,      When::open,        true,  0, false},
+    {Screen::progressItem,  kClosed,          When::open,        true,  0, false},
+    {Screen::progressItem,  kFailed,          When::open,        true,  0, false},
+    {Screen::progressItem,  kLongRewardFirst, When::open,        true,  1, false},
+    {Screen::progressItem,  kLongCloseFirst,  When::open,        true,  0, false},
+    {Screen::progressItem,  kLongClosed,      When::open,        true,  0, false},
+    {Screen::progressItem,  kLongRewardFirst, When::sceneChange, true,  0, false},
     // Item try before a level: the request ends when it is acted on.
-    {Screen::itemTry, kNone,            When::open,   false, 0, false},
-    {Screen::itemTry, kRewardFirst,     When::open,   true,  1, false},
-    {Screen::itemTry, kCloseFirst,      When::open,   true,  1, false},
-    {Screen::itemTry, kClosed,          When::open,   true,  0, true},
-    {Screen::itemTry, kFailed,          When::open,   true,  0, true},
-    {Screen::itemTry, kLongRewardFirst, When::open,   true,  1, false},
-    {Screen::itemTry, kLongClosed,      When::open,   true,  0, true},
-    {Screen::itemTry, kLongRewardFirst, When::closed, true,  0, false},
+    {Screen::itemTry,       kNone,            When::open,        false, 0, false},
+    {Screen::itemTry,       kRewardFirst,     When::open,        true,  1, false},
+    {Screen::itemTry,       kCloseFirst,      When::open,        true,  1, false},
+    {Screen::itemTry,       kClosed,          When::open,        true,  0, true},
+    {Screen::itemTry,       kFailed,          When::open,        true,  0, true},
+    {Screen::itemTry,       kLongRewardFirst, When::open,        true,  1, false},
+    {Screen::itemTry,       kLongCloseFirst,  When::open,        true,  1, false},
+    {Screen::itemTry,       kLongClosed,      When::open,        true,  0, true},
+    {Screen::itemTry,       kLongRewardFirst, When::closed,      true,  0, false},
     // Special package trial: acted on once, then the scene changes.
-    {Screen::specialTry, kNone,            When::open,        false, 0, false},
-    {Screen::specialTry, kRewardFirst,     When::open,        true,  1, false},
-    {Screen::specialTry, kCloseFirst,      When::open,        true,  1, false},
-    {Screen::specialTry, kClosed,          When::open,        true,  0, true},
-    {Screen::specialTry, kFailed,          When::open,        true,  0, true},
-    {Screen::specialTry, kLongRewardFirst, When::open,        true,  1, false},
-    {Screen::specialTry, kLongClosed,      When::open,        true,  0, true},
-    {Screen::specialTry, kLongRewardFirst, When::sceneChange, true,  0, false},
+    {Screen::specialTry,    kNone,            When::open,        false, 0, false},
+    {Screen::specialTry,    kRewardFirst,     When::open,        true,  1, false},
+    {Screen::specialTry,    kCloseFirst,      When::open,        true,  1, false},
+    {Screen::specialTry,    kClosed,          When::open,        true,  0, true},
+    {Screen::specialTry,    kFailed,          When::open,        true,  0, true},
+    {Screen::specialTry,    kLongRewardFirst, When::open,        true,  1, false},
+    {Screen::specialTry,    kLongCloseFirst,  When::open,        true,  1, false},
+    {Screen::specialTry,    kLongClosed,      When::open,        true,  0, true},
+    {Screen::specialTry,    kLongRewardFirst, When::sceneChange, true,  0, false},
 };
 // clang-format on
 
@@ -366,6 +370,11 @@ protected:
                 case Screen::freeCoins:
                     ASSERT_TRUE(tap("MainMenu", "SatrtGame").ok);
                     break;
+                case Screen::wheel:
+                    // Its close button is away while a video spin is asked:
+                    // the answer finds the wheel open.
+                    ASSERT_FALSE(tapPath(std::string(kStart) + "/WheelScreen/Close").ok);
+                    break;
                 case Screen::shopVideo:
                     ASSERT_TRUE(tap("LevelManager", "CloseSkinMenu").ok);
                     break;
@@ -382,6 +391,13 @@ protected:
         switch (s) {
             case Screen::x3:
                 ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
+                break;
+            case Screen::shopVideo:
+                // Back to the start screen, then to the shop scene, where the
+                // same item has a card of its own.
+                ASSERT_TRUE(tap("LevelManager", "CloseSkinMenu").ok);
+                ASSERT_TRUE(tap("MainMenu", "LoadSkinScene").ok);
+                to = 1;
                 break;
             case Screen::freeCoins:
                 ASSERT_TRUE(tap("MainMenu", "LoadSkinScene").ok);
@@ -547,6 +563,12 @@ TEST_F(AdsFaults, EveryRewardedScreenAgainstEveryAdvertBehaviour) {
         if (row.screen == Screen::wheel) {
             // A video spin costs one at the click, whatever the video does.
             EXPECT_EQ(profile().AdsSpinVideo, before.spinsLeft - (asked.ok ? 1 : 0));
+        }
+        if (asked.ok && row.when == When::open && std::string_view(row.ads).ends_with("=60")) {
+            // While the video shows there is none to ask for.
+            frames(2);
+            ASSERT_TRUE(ads().isShowing());
+            EXPECT_FALSE(ask(row.screen).ok) << "a second request while the video shows";
         }
         if (row.when == When::closed || row.when == When::sceneChange) {
             frames(2);
