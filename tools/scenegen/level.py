@@ -1,13 +1,10 @@
-# The level scene: every level record with its map and stand-in enemies, the
+# The level scene: every level record with its map and its enemies, the
 # level manager, the game controller with its screens, the player with his
 # action buttons and the camera. Every build index from 2 on loads this same file.
 import sys
 from ui import *
 
 out = sys.argv[1]
-# The levels are played by real enemies once the player can see and kill them;
-# until then `--stand-ins` keeps the stand-in enemies and their buttons.
-STAND_INS = "--stand-ins" in sys.argv[2:]
 
 # (number, enemies, bonus, inner walls as (x, z, sx, sz)).
 LEVELS = [
@@ -38,25 +35,6 @@ def enemy_spots(n, bonus):
     return spots
 
 
-def stand_in_controls(path, n):
-    """Buttons that stand for the enemies: take one down, or be spotted by the first."""
-    kids = []
-    for i in range(n):
-        row, col = divmod(i, 5)
-        x = -208 + 104 * col
-        y = -50 - 88 * row
-        kids.append(button("Down%d" % (i + 1), "Down %d" % (i + 1),
-                           [call(path + "/Ennemie%d:PlaceholderEnnemie" % (i + 1), "Down")],
-                           rect((0.5, 1), (x, y), (100, 80)), color="#c0392bff", caption_size=24,
-                           active=False))
-    rows = (n + 4) // 5
-    kids.append(button("Spotted", "Spotted!", [call(path + "/Ennemie1:PlaceholderEnnemie", "SpotPlayer")],
-                       rect((0.5, 1), (0, -50 - 88 * rows), (220, 80)), color="#8e44adff",
-                       caption_size=26, active=False))
-    return obj("StandIn", [canvas(1)], [
-        obj("Strip", [rect((0.5, 0.5), (0, 120), (540, 100 + 88 * rows))], kids)])
-
-
 def floor_tiles():
     """4 x 4 tiles of 5 x 5 units, alternating shades."""
     tiles = []
@@ -78,27 +56,8 @@ def level_object(number, n, bonus, walls):
     for i, (x, z, sx, sz) in enumerate(border + walls):
         children.append({"template": "templates/wall.json", "name": "Wall%d" % (i + 1),
                          "position": [x, 0, z], "scale": [sx, 1, sz]})
-    if STAND_INS:
-        children += stand_in_enemies(path, n, bonus)
-    else:
-        children += enemy_placement(path, number, n, bonus, walls)
+    children += enemy_placement(path, number, n, bonus, walls)
     return obj("Level%d" % number, [], children, active=False)
-
-
-def stand_in_enemies(path, n, bonus):
-    children = []
-    for i, (x, y, z) in enumerate(enemy_spots(n, bonus)):
-        controls = [path + "/StandIn/Strip/Down%d" % (i + 1)]
-        if i == 0:
-            controls.append(path + "/StandIn/Strip/Spotted")
-        children.append({"template": "templates/ennemie.json", "name": "Ennemie%d" % (i + 1),
-                         "position": [x, 0, z], "rotation": [0, 180, 0],
-                         # Inert: neither walking and watching nor found by the player.
-                         "overrides": {":EnnemiePatrol": {"enabled": False},
-                                       ":CapsuleCollider": {"enabled": False}},
-                         "components": [{"type": "PlaceholderEnnemie", "controls": controls}]})
-    children.append(stand_in_controls(path, n))
-    return children
 
 
 # --- Enemies, their routes and their corpses ---
@@ -534,12 +493,13 @@ ACTIONS = GC + "/Hud/Actions"
 
 
 def player_actions():
-    """The kill button under the top bar on the right, clear of the end panels' buttons
-    and the stand-in enemies' strip, and the teleport button shown on a pad."""
+    """The kill button at the bottom right, under the right thumb, above the banner and
+    below the end panels' buttons (the interface stays up under them),
+    and the teleport button shown on a pad."""
     return obj("Actions", [stretch(), {"type": "MovementController", "KillButton": ACTIONS + "/Kill",
                                        "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
         button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
-               rect((1, 1), (-75, -160), (120, 120)), color="#c0392bff", children=[
+               rect((1, 0), (-65, 106), (110, 110)), color="#c0392bff", children=[
                    obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
         button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
                rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),
