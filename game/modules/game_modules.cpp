@@ -45,7 +45,6 @@
 #include "game/settings/pause_menu_opener.h"
 #include "game/settings/setting_canvas.h"
 #include "game/settings/setting_menu_controller.h"
-#include "game/stand_ins/placeholder_ennemie.h"
 #include "game/stand_ins/skin_scene_shell.h"
 #include "game/ui_effects/canvas_message_controller.h"
 #include "game/ui_effects/great_job_text.h"
@@ -66,7 +65,6 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
     registerLevelObjectComponents(registry);
-    registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<PlayerMovement>("PlayerMovement");
     registry.add<RigidBodyMvt>("RigidBodyMvt");
     registry.add<Controller>("Controller");
