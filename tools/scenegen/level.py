@@ -57,6 +57,8 @@ def level_object(number, n, bonus, walls):
         children.append({"template": "templates/wall.json", "name": "Wall%d" % (i + 1),
                          "position": [x, 0, z], "scale": [sx, 1, sz]})
     children += enemy_placement(path, number, n, bonus, walls)
+    if bonus:
+        children.append(navigation_floor())
     return obj("Level%d" % number, [], children, active=False)
 
 
@@ -83,13 +85,18 @@ def segment_clear(a, b, walls):
                for t in range(steps + 1))
 
 
-def route_for(x, z, walls, length=2.5):
-    """A two-point beat through the spot, across the map first, else along it."""
+def clear_spot(x, z, walls):
+    """The spot, or the nearest one beside it off the walls."""
     if blocked(x, z, walls):
         for dx in (1.5, -1.5, 3, -3):
             if not blocked(x + dx, z, walls):
-                x += dx
-                break
+                return x + dx, z
+    return x, z
+
+
+def route_for(x, z, walls, length=2.5):
+    """A two-point beat through the spot, across the map first, else along it."""
+    x, z = clear_spot(x, z, walls)
     for d in ((length, 0), (0, length), (length / 2, 0), (0, length / 2)):
         a, b = (x - d[0], z - d[1]), (x + d[0], z + d[1])
         if segment_clear(a, b, walls):
@@ -106,9 +113,9 @@ def enemy_placement(path, number, n, bonus, walls):
     """Enemies on their beats, the route hand-over and the corpse pool."""
     if bonus:
         kids = [{"template": "templates/ennemie_bonus.json", "name": "Ennemie%d" % (i + 1),
-                 "position": [x, 0, z], "rotation": [0, 180, 0],
+                 "position": [num(x), 0, num(z)], "rotation": [0, 180, 0],
                  "overrides": {":EnnemeieBonuse": {"MaterialColor": BONUS_COLOUR}}}
-                for i, (x, _, z) in enumerate(enemy_spots(n, bonus))]
+                for i, (x, z) in enumerate(clear_spot(x, z, walls) for x, _, z in enemy_spots(n, bonus))]
         return kids + [corpse_pool(path, n)]
     kids, routes = [], []
     for i, (x, _, z) in enumerate(enemy_spots(n, bonus)):
@@ -144,7 +151,8 @@ def corpse_pool(path, n):
 
 
 def navigation_floor():
-    """Every map is 20 x 20 around the origin: one surface serves the wanderers of all."""
+    """The wanderers' floor, in their level: switched on with the level, it has the
+    mesh baked again with that level's walls live."""
     return obj("Navigation", [{"type": "NavMeshSurface",
                                "floors": [{"center": [0, 0, 0], "size": [2 * HALF - 1, 2 * HALF - 1]}]}])
 
@@ -526,7 +534,6 @@ scene = {"objects": [
                           "repeatLast": 5,
                           "Levels": [record(n, e, b) for n, e, b, _ in LEVELS]}]),
     first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
-    navigation_floor(),
     player(),
     # The in-level skin menu comes with the shop.
     obj("SkinMenu", [], active=False),
