@@ -181,20 +181,6 @@ protected:
     /// Whether the enemy has a view to keep out of (the bonus wanderers have none).
     static bool watches(const Object& enemy) { return enemy.getComponent<EnnemiePatrol>(); }
 
-    /// Holds the stick toward the nearest floor out of `keep` (standing still
-    /// when already there).
-    void steerOutOf(const std::vector<Keep>& keep) {
-        InputSystem& input = *world->system<InputSystem>();
-        const Vec3 from = find("Player").transform().position();
-        const auto way = wayThrough(from, from, keep, true);
-        if (!way) {
-            input.holdStick({0, 0});
-            return;
-        }
-        const Vec3 d{way->x - from.x, 0, way->z - from.z};
-        input.holdStick(d.length() > 1e-4f ? Vec2{d.normalized().x, d.normalized().z} : Vec2{0, 0});
-    }
-
     /// Walks to each enemy still up and presses the kill button in reach, until
     /// `kills` more have been counted (every enemy of the level when negative).
     /// Taps the first-kill message away when it shows. Fails on a loss or after
@@ -315,9 +301,7 @@ protected:
 
     /// The next point on a shortest way over a half-unit grid of the map,
     /// keeping clear of the level's walls and of `keep`.
-    /// With `toFree`, the way leads to the nearest free cell instead of `to`.
-    std::optional<Vec3> wayThrough(Vec3 from, Vec3 to, const std::vector<Keep>& keep,
-                                   bool toFree = false) {
+    std::optional<Vec3> wayThrough(Vec3 from, Vec3 to, const std::vector<Keep>& keep) {
         constexpr float kCell = 0.5f, kHalf = 10, kMargin = 0.45f;
         constexpr int kN = static_cast<int>(2 * kHalf / kCell);
         struct Box {
@@ -351,32 +335,6 @@ protected:
                                [&](const Keep& k) { return k.holds(x, z); });
         };
         const int start = cellOf(from.x) * kN + cellOf(from.z);
-        if (toFree) {
-            // Breadth first from the start through the walls only, to the first free cell.
-            std::vector<int> prev(kN * kN, -2);
-            std::vector<int> queue{start};
-            prev[static_cast<std::size_t>(start)] = -1;
-            for (std::size_t q = 0; q < queue.size(); ++q) {
-                int c = queue[q];
-                if (!blocked(c / kN, c % kN)) {
-                    while (prev[static_cast<std::size_t>(c)] >= 0 &&
-                           prev[static_cast<std::size_t>(c)] != start)
-                        c = prev[static_cast<std::size_t>(c)];
-                    return Vec3{centre(c / kN), 0, centre(c % kN)};
-                }
-                for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                    const int ni = c / kN + di, nj = c % kN + dj;
-                    if (ni < 0 || nj < 0 || ni >= kN || nj >= kN)
-                        continue;
-                    const int n = ni * kN + nj;
-                    if (prev[static_cast<std::size_t>(n)] != -2 || inWall(ni, nj))
-                        continue;
-                    prev[static_cast<std::size_t>(n)] = c;
-                    queue.push_back(n);
-                }
-            }
-            return std::nullopt;
-        }
         if (blocked(cellOf(to.x), cellOf(to.z)))
             return std::nullopt;
         const int goalI = cellOf(to.x), goalJ = cellOf(to.z);
