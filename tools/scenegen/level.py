@@ -3,6 +3,7 @@
 # action buttons and the camera. Every build index from 2 on loads this same file.
 import sys
 from ui import *
+from skin_screens import add_skin_pieces
 
 out = sys.argv[1]
 # The levels are played by real enemies once the player can see and kill them;
@@ -311,7 +312,6 @@ def game_control():
             start_screen(),
             win_panel(),
             loose_panel(),
-            # The special item progress screen comes with the item screens.
             obj("BGspecialProgress", [stretch()], active=False),
         ]),
     ], active=False)
@@ -568,11 +568,11 @@ scene = {"objects": [
     first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
     navigation_floor(),
     player(),
-    # The in-level skin menu comes with the shop.
     obj("SkinMenu", [], active=False),
     with_rewards_and_settings(game_control()),
     obj("Cover", [canvas(100), stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
                   image("#000000ff", raycast=False)]),
 ]}
+add_skin_pieces(scene)
 write(out, scene)
 

@@ -152,7 +152,7 @@ TEST_F(FrontScreens, TheSkinSceneLeadsBackToTheLevelScene) {
     frames(3);
     EXPECT_EQ(world->activeScene(), 1);
     EXPECT_EQ(Singleton::currentsceneIndex, 2);
-    ASSERT_TRUE(tap("SkinSceneShell", "Back").ok);
+    ASSERT_TRUE(tap("manegerSkins", "LoadPlayScene").ok);
     frames(3);
     EXPECT_EQ(world->activeScene(), 2);
 }
