@@ -103,6 +103,29 @@ class GoodMaps(unittest.TestCase):
         self.assertGreaterEqual(sum(not lv.bonus for lv in levels), 25)
         self.assertGreaterEqual(sum(lv.bonus for lv in levels), 3)
 
+    def test_a_door_opens_to_a_card_taken_past_a_pad(self):
+        # The carrier stands in a room reached only by a pad; his card opens
+        # the door to the last guard.
+        lv = parse(make({0: ".a.#...............", 1: ".2.#...............", 2: "####...............",
+                         4: "#######WW##########", 3: ".....b.............", 10: "........1.........."},
+                        "guard a card=white\nguard b\nteleport 1 2"), "t.map")
+        self.assertEqual(len(lv.guards), 2)
+
+    def test_the_shipped_levels_bring_in_every_mechanic_one_level_at_a_time(self):
+        levels = levelmap.load_all(os.path.join(ROOT, "assets", "levels"))
+        wanted = {"difficulty " + d for d in levelmap.DIFFICULTIES} | {
+            "pauses", "reserves", "turns to the target", "drones", "pickups", "long reach",
+            "pets", "lasers", "spikes", "spinners", "three-pad network", "bonus"} | {
+            "%s door and carrier" % c for c in levelmap.COLOURS}
+        seen = set()
+        for lv in levels:
+            here = mechanics(lv)
+            new = here - seen
+            with self.subTest(level=lv.number):
+                self.assertLessEqual(len(new), 1, "level %d brings in %s at once" % (lv.number, sorted(new)))
+            seen |= here
+        self.assertEqual(wanted - seen, set())
+
     def test_the_shipped_level_scene_is_written_from_the_maps(self):
         # A map edited without regenerating the scene would ship the old level.
         import subprocess
@@ -117,6 +140,27 @@ class GoodMaps(unittest.TestCase):
                 with open(out) as f:
                     outputs.append(f.read())
         self.assertIn(shipped, outputs, "assets/scenes/level.json is not what tools/scenegen/level.py writes")
+
+
+def mechanics(lv):
+    """What a player meets in a level, by name."""
+    m = set()
+    for e in lv.guards + lv.reserves:
+        m.add("difficulty " + e["difficulty"])
+        m |= {"pauses"} if e["task"] else set()
+        m |= {"turns to the target"} if e["focus"] else set()
+        m |= {"drones"} if e["kind"] == "drone" else set()
+    m |= {"reserves"} if lv.reserves else set()
+    # A door comes with its carrier: the parser refuses one without the other.
+    m |= {"%s door and carrier" % d[0] for d in lv.doors}
+    m |= {"lasers"} if lv.lasers else set()
+    m |= {"spikes"} if lv.spikes else set()
+    m |= {"spinners"} if lv.spinners else set()
+    m |= {"pets"} if lv.pets else set()
+    m |= {"three-pad network"} if any(len(pads) >= 3 for pads, _ in lv.networks) else set()
+    m |= {"long reach" if kind == "wap" else "pickups" for kind, _, _ in lv.pickups}
+    m |= {"bonus"} if lv.bonus else set()
+    return m
 
 
 # (what is wrong, map text, line, column, words of the reason)
@@ -174,6 +218,11 @@ def bad_cases():
         ("pickup of the wrong kind", make({5: "..p................"} | row2,
                                           "guard a b\npickup p glasse Crown"), 27, 17, "no glasse"),
         ("level without enemies", make({2: OPEN}, ""), 5, 1, "no enemy"),
+        ("guard walled in", make({0: "...#...............", 1: ".a.#...............", 2: "####.........b....."},
+                                 "guard b\nguard a"), 27, 1, "cannot be reached"),
+        ("carrier behind his own door", make({0: "...#...............", 1: ".a.#...............",
+                                              2: "##RR.........b....."}, "guard b\nguard a card=red"),
+         27, 1, "the guard cannot be reached"),
         ("not UTF-8", b"level: 7\nname: \xff\n", 2, 7, "not UTF-8"),
     ]
 

@@ -205,6 +205,8 @@ def parse(text, path="<map>", items=None):
     used_pads = set()
     used_points = {}
     referenced = set()
+    wanderer_lines = []
+    pad_digits = []
     while i < len(lines):
         raw = lines[i].rstrip("\r")
         n = i + 1
@@ -310,6 +312,7 @@ def parse(text, path="<map>", items=None):
             for t in args:
                 claim(t, "a wanderer")
                 lv.wanderers.append(point(t))
+                wanderer_lines.append((n, t[1]))
         elif word == "teleport":
             opts = options([t for t in args if "=" in t[0]], {"colour": ""})
             names = [t for t in args if "=" not in t[0]]
@@ -325,6 +328,7 @@ def parse(text, path="<map>", items=None):
                     err(n, col, "pad \"%s\" is already in a network" % name)
                 used_pads.add(name)
                 net.append(pads[name][0])
+            pad_digits.append([t[0] for t in names])
             colour = "#7ef0ffff"
             if "colour" in opts:
                 colour, col = opts["colour"]
@@ -358,8 +362,48 @@ def parse(text, path="<map>", items=None):
             err(line, col, "a %s door with no %s card carrier in the level" % (colour, colour))
     if lv.enemy_count == 0:
         err(map_line, 1, "the level has no enemy")
+    check_reach(lv, grid, pads, pad_digits, wanderer_lines, err)
     lv.doors = [d[:4] for d in lv.doors]
     return lv
+
+
+def cell_of(xz):
+    return (SIZE // 2 - int(xz[1]), int(xz[0]) + SIZE // 2)
+
+
+def check_reach(lv, grid, pads, networks, wanderer_lines, err):
+    """Every enemy can be reached from the start, walking, through the doors of
+    the cards already taken and through the pads; a card is taken where its
+    carrier starts. Hazards and spinners are timed, not walls."""
+    cards = set()
+    carriers = [(cell_of(e["route"][0]), e["card"]) for e in lv.guards if e["card"]]
+    while True:
+        reached = set()
+        todo = [cell_of(lv.start)]
+        while todo:
+            r, c = todo.pop()
+            if (r, c) in reached or not (0 <= r < SIZE and 0 <= c < SIZE):
+                continue
+            ch = grid[r][c]
+            if ch == "#" or ch in DOOR_CELLS and DOOR_CELLS[ch] not in cards:
+                continue
+            reached.add((r, c))
+            todo += [(r + 1, c), (r - 1, c), (r, c + 1), (r, c - 1)]
+            if ch.isdigit():
+                for net in networks:
+                    if ch in net:
+                        todo += [cell_of(pads[d][0]) for d in net]
+        taken = {colour for cell, colour in carriers if cell in reached}
+        if taken <= cards:
+            break
+        cards |= taken
+    spots = [(cell_of(e["route"][0]), e["line"], "the %s" % e["kind"]) for e in lv.guards]
+    spots += [(cell_of(e["at"]), e["line"], "the reserve") for e in lv.reserves]
+    spots += [(cell_of(xz), line, "the wanderer") for xz, (line, _) in zip(lv.wanderers, wanderer_lines)]
+    for cell, line, what in spots:
+        if cell not in reached:
+            err(line, 1, "%s cannot be reached from the start (walls, doors whose card is out of "
+                         "reach, pads)" % what)
 
 
 def crossing(grid, a, b):
