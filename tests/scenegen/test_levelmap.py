@@ -139,7 +139,8 @@ class GoodMaps(unittest.TestCase):
                                cwd=os.path.join(ROOT, "tools", "scenegen"), stdout=subprocess.DEVNULL)
                 with open(out) as f:
                     outputs.append(f.read())
-        self.assertIn(shipped, outputs, "assets/scenes/level.json is not what tools/scenegen/level.py writes")
+        self.assertTrue(shipped in outputs, "assets/scenes/level.json is not what tools/scenegen/level.py "
+                        "writes: regenerate it (tools/scenegen/README.md)")
 
 
 def mechanics(lv):
@@ -223,6 +224,9 @@ def bad_cases():
         ("carrier behind his own door", make({0: "...#...............", 1: ".a.#...............",
                                               2: "##RR.........b....."}, "guard b\nguard a card=red"),
          27, 1, "the guard cannot be reached"),
+        ("guard looking at the start", make({2: "..a.............b..", 12: ".........c........."},
+                                            "guard a b\nguard c difficulty=None"), 27, 1,
+         "sees the player's start"),
         ("not UTF-8", b"level: 7\nname: \xff\n", 2, 7, "not UTF-8"),
     ]
 

@@ -363,6 +363,7 @@ def parse(text, path="<map>", items=None):
     if lv.enemy_count == 0:
         err(map_line, 1, "the level has no enemy")
     check_reach(lv, grid, pads, pad_digits, wanderer_lines, err)
+    check_start_unseen(lv, grid, err)
     lv.doors = [d[:4] for d in lv.doors]
     return lv
 
@@ -404,6 +405,29 @@ def check_reach(lv, grid, pads, networks, wanderer_lines, err):
         if cell not in reached:
             err(line, 1, "%s cannot be reached from the start (walls, doors whose card is out of "
                          "reach, pads)" % what)
+
+
+# The walking enemy's cone (templates/ennemie.json): it accepts what lies
+# within its radius less one unit and half its angle either side.
+CONE_REACH = 7 - 1
+CONE_HALF_ANGLE = 70 / 2
+
+
+def check_start_unseen(lv, grid, err):
+    """No guard with a cone looks at the start when the level begins: the
+    player would be lost before he could move."""
+    import math
+    sx, sz = lv.start
+    for e in lv.guards:
+        if e["kind"] == "drone" or e["difficulty"] == "Basic":
+            continue
+        (ax, az) = e["route"][0]
+        bx, bz = e["route"][1] if len(e["route"]) > 1 else (ax, az - 1)   # one point: facing south
+        d = math.hypot(sx - ax, sz - az)
+        off = math.degrees(abs((math.atan2(sx - ax, sz - az) - math.atan2(bx - ax, bz - az) + math.pi)
+                               % (2 * math.pi) - math.pi))
+        if d <= CONE_REACH and off <= CONE_HALF_ANGLE and crossing(grid, (ax, az), (sx, sz)) is None:
+            err(e["line"], 1, "this %s sees the player's start as the level begins" % e["kind"])
 
 
 def crossing(grid, a, b):
