@@ -39,14 +39,17 @@ public:
     /// once (each in place of the win panel), else the next-level change.
     void OpenBgprogress();
 
-    /// One step of the package in progress (chosen or picked as the Part's
-    /// enable does): the fill it starts from and the amount it grows, or
-    /// nothing when its count is not 9..6. Changes the record in place.
+    /// Where the bar starts and how much it grows for one win.
     struct Step {
         float from = 0;
         float by = 0;
     };
+    /// The locked package being filled: the one marked in progress, else the
+    /// first locked one, which is marked. None when every package is unlocked.
     static sl::game::Skin* choose(Skins& skins);
+    /// One win's step of `package` (its count 9..6 goes down one; at 5 it
+    /// becomes a video item of the shop); false, and nothing changed, for any
+    /// other count.
     static bool step(sl::game::Skin& package, Step& out);
 
     static void describe(TypeBuilder<SpecialItemProgress>& t);
