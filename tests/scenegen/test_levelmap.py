@@ -133,7 +133,7 @@ class GoodMaps(unittest.TestCase):
             shipped = f.read()
         with tempfile.TemporaryDirectory() as d:
             outputs = []
-            for flags in ([], ["--stand-ins"]):
+            for flags in ([],):
                 out = os.path.join(d, "level.json")
                 subprocess.run([sys.executable, "level.py", out] + flags, check=True,
                                cwd=os.path.join(ROOT, "tools", "scenegen"), stdout=subprocess.DEVNULL)

@@ -1,4 +1,4 @@
-# The level scene: every level record with its map and stand-in enemies, the
+# The level scene: every level record with its map and its enemies, the
 # level manager, the game controller with its screens, the player with his
 # action buttons and the camera. Every build index from 2 on loads this same file.
 import os
@@ -8,10 +8,6 @@ from levelmap import MapError, SIZE, catalogue_items, load_all
 import skin_screens
 
 out = sys.argv[1]
-# The levels are played by real enemies once the player can see and kill them;
-# until then `--stand-ins` keeps the stand-in enemies and their buttons.
-STAND_INS = "--stand-ins" in sys.argv[2:]
-
 # Every level comes from its map in assets/levels/ (see levelmap.py).
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
@@ -21,25 +17,6 @@ try:
 except MapError as e:
     sys.exit(str(e))
 HALF = 10  # the border walls enclose 20 x 20 units around the map's 19 x 19 cells
-
-
-def stand_in_controls(path, n):
-    """Buttons that stand for the enemies: take one down, or be spotted by the first."""
-    kids = []
-    for i in range(n):
-        row, col = divmod(i, 5)
-        x = -208 + 104 * col
-        y = -50 - 88 * row
-        kids.append(button("Down%d" % (i + 1), "Down %d" % (i + 1),
-                           [call(path + "/Ennemie%d:PlaceholderEnnemie" % (i + 1), "Down")],
-                           rect((0.5, 1), (x, y), (100, 80)), color="#c0392bff", caption_size=24,
-                           active=False))
-    rows = (n + 4) // 5
-    kids.append(button("Spotted", "Spotted!", [call(path + "/Ennemie1:PlaceholderEnnemie", "SpotPlayer")],
-                       rect((0.5, 1), (0, -50 - 88 * rows), (220, 80)), color="#8e44adff",
-                       caption_size=26, active=False))
-    return obj("StandIn", [canvas(1)], [
-        obj("Strip", [rect((0.5, 0.5), (0, 120), (540, 100 + 88 * rows))], kids)])
 
 
 def floor_tiles():
@@ -72,10 +49,7 @@ def level_object(lv):
     for i, (x, z, sx, sz) in enumerate(border + lv.walls):
         children.append({"template": "templates/wall.json", "name": "Wall%d" % (i + 1),
                          "position": at(x, z), "scale": [num(sx), 1, num(sz)]})
-    if STAND_INS:
-        children += stand_in_enemies(path, lv)
-    else:
-        children += enemy_placement(path, lv)
+    children += enemy_placement(path, lv)
     children += level_objects(path, lv)
     return obj("Level%d" % lv.number, [], children, active=False)
 
@@ -109,24 +83,6 @@ def carrier(o, e):
         o.setdefault("components", []).append({"type": "EnnemieCard", "cardtype": e["card"]})
         o["children"] = [{"template": "templates/carrier_card_%s.json" % e["card"], "name": "Card"}]
     return o
-
-
-def stand_in_enemies(path, lv):
-    children = []
-    for i, (name, template, (x, z), heading, e) in enumerate(enemies_in_order(lv)):
-        controls = [path + "/StandIn/Strip/Down%d" % (i + 1)]
-        if i == 0:
-            controls.append(path + "/StandIn/Strip/Spotted")
-        template = "drone" if template == "drone" else "ennemie"
-        children.append(carrier({
-            "template": "templates/%s.json" % template, "name": name,
-            "position": at(x, z), "rotation": [0, heading, 0],
-            # Inert: neither walking and watching nor found by the player.
-            "overrides": {":EnnemiePatrol": {"enabled": False},
-                          ":CapsuleCollider": {"enabled": False}},
-            "components": [{"type": "PlaceholderEnnemie", "controls": controls}]}, e))
-    children.append(stand_in_controls(path, lv.enemy_count))
-    return children
 
 
 # --- Enemies, their routes and their corpses ---
@@ -564,12 +520,13 @@ ACTIONS = GC + "/Hud/Actions"
 
 
 def player_actions():
-    """The kill button under the top bar on the right, clear of the end panels' buttons
-    and the stand-in enemies' strip, and the teleport button shown on a pad."""
+    """The kill button at the bottom right, under the right thumb, above the banner and
+    below the end panels' buttons (the interface stays up under them),
+    and the teleport button shown on a pad."""
     return obj("Actions", [stretch(), {"type": "MovementController", "KillButton": ACTIONS + "/Kill",
                                        "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
         button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
-               rect((1, 1), (-75, -160), (120, 120)), color="#c0392bff", children=[
+               rect((1, 0), (-65, 106), (110, 110)), color="#c0392bff", children=[
                    obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
         button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
                rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),

@@ -77,7 +77,7 @@ TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelAndCountsFiftyCoin
     toLevelScene();
     play();
     const int coinsBefore = profile().coins;
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
+    killEnemies(1);
     const double kill = now();
     EXPECT_EQ(control()->NBkill, 1);
     EXPECT_EQ(profile().state, GameState::win);  // at once
@@ -151,6 +151,9 @@ TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
         EXPECT_EQ(level().LevelIndex, expectLevel);
         EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/LevelText"),
                   "Level " + std::to_string(expectLevel));
+        // The last chapter's guards walk close together: the slowest alert
+        // lets a walk past them end in kills rather than a loss.
+        setAlertTime(3);
         downAll();
         ASSERT_TRUE(until([&] { return active(kWin); }, 3));
         EXPECT_EQ(profile().level, expectLevel + 1);
@@ -175,6 +178,7 @@ TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
     ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
     play();
     EXPECT_EQ(level().LevelIndex, kMax);
+    setAlertTime(3);
     downAll();
     ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == kMax; }, 8));
     EXPECT_EQ(profile().level, kMax);
@@ -220,12 +224,12 @@ TEST_F(LevelFlow, ALossFreezesTheGameAndRetryReloadsTheScene) {
     toLevelScene();
     play();
     EXPECT_FALSE(active("GameControl/Canvas/LoosePanel"));
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "SpotPlayer").ok);
+    beSeen();
     EXPECT_EQ(world->timeScale(), 0.0f);
     EXPECT_TRUE(active("GameControl/Canvas/LoosePanel"));
     EXPECT_TRUE(control()->lost());
-    // Frozen: the stand-in controls lie under the loss panel.
-    EXPECT_FALSE(tap("PlaceholderEnnemie", "Down").ok);
+    // Frozen: the kill button lies under the loss panel.
+    EXPECT_FALSE(tap("MovementController", "OnClickKillEvent").ok);
     seconds(1);
     EXPECT_EQ(profile().level, 2);
     ASSERT_TRUE(tap("GameControl", "RestartScene").ok);
