@@ -151,10 +151,9 @@ TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
         EXPECT_EQ(level().LevelIndex, expectLevel);
         EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/LevelText"),
                   "Level " + std::to_string(expectLevel));
-        // The last chapter's guards walk close together: the slowest alert
-        // lets a walk past them end in kills rather than a loss.
-        setAlertTime(3);
-        downAll();
+        // The last chapter's doors, pads and drones are the built-in
+        // player's to play; here only the flow after the win counts.
+        removeEnemies();
         ASSERT_TRUE(until([&] { return active(kWin); }, 3));
         EXPECT_EQ(profile().level, expectLevel + 1);
         ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
@@ -178,8 +177,7 @@ TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
     ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
     play();
     EXPECT_EQ(level().LevelIndex, kMax);
-    setAlertTime(3);
-    downAll();
+    removeEnemies();
     ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == kMax; }, 8));
     EXPECT_EQ(profile().level, kMax);
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
