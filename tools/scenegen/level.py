@@ -4,7 +4,7 @@
 import os
 import sys
 from ui import *
-from levelmap import MapError, SIZE, catalogue_items, load_all
+from levelmap import MapError, catalogue_items, load_all
 import skin_screens
 
 out = sys.argv[1]
