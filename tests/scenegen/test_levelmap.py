@@ -227,6 +227,10 @@ def bad_cases():
         ("guard looking at the start", make({2: "..a.............b..", 12: ".........c........."},
                                             "guard a b\nguard c difficulty=None"), 27, 1,
          "sees the player's start"),
+        ("spinner against a wall", make({5: ".........#.........", 7: ".........O........."} | row2), 13, 10,
+         "sweep into the wall at row 6, column 10"),
+        ("spinner over the start", make({15: ".........O........."} | row2), 21, 10,
+         "sweep over the player's start"),
         ("not UTF-8", b"level: 7\nname: \xff\n", 2, 7, "not UTF-8"),
     ]
 

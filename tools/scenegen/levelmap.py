@@ -140,6 +140,7 @@ def parse(text, path="<map>", items=None):
     # Single cells.
     pads = {}
     point_cells = {}
+    spinner_cells = []
     for r, row in enumerate(grid):
         for c, ch in enumerate(row):
             xz = cell_centre(c, r)
@@ -160,6 +161,7 @@ def parse(text, path="<map>", items=None):
                 lv.spikes.append(xz)
             elif ch == "O":
                 lv.spinners.append(xz)
+                spinner_cells.append((grid_line + r, c + 1))
             elif ch == "P":
                 lv.pets.append(xz)
     if not lv.start:
@@ -364,6 +366,7 @@ def parse(text, path="<map>", items=None):
         err(map_line, 1, "the level has no enemy")
     check_reach(lv, grid, pads, pad_digits, wanderer_lines, err)
     check_start_unseen(lv, grid, err)
+    check_spinners(lv, grid, spinner_cells, err)
     lv.doors = [d[:4] for d in lv.doors]
     return lv
 
@@ -428,6 +431,29 @@ def check_start_unseen(lv, grid, err):
                                % (2 * math.pi) - math.pi))
         if d <= CONE_REACH and off <= CONE_HALF_ANGLE and crossing(grid, (ax, az), (sx, sz)) is None:
             err(e["line"], 1, "this %s sees the player's start as the level begins" % e["kind"])
+
+
+# The spinner's bar (templates/spinner.json) is 4.2 units long, turning about
+# its centre.
+SPINNER_REACH = 2.1
+
+
+def check_spinners(lv, grid, cells, err):
+    """A spinner turns clear of walls and of the player's start."""
+    import math
+    for (x, z), (line, col) in zip(lv.spinners, cells):
+        for r, row in enumerate(grid):
+            for c, ch in enumerate(row):
+                if ch != "#":
+                    continue
+                wx, wz = cell_centre(c, r)
+                # Distance from the centre to the wall cell's square.
+                dx, dz = max(abs(wx - x) - 0.5, 0), max(abs(wz - z) - 0.5, 0)
+                if math.hypot(dx, dz) < SPINNER_REACH:
+                    err(line, col, "the spinner's bar would sweep into the wall at row %d, column %d"
+                        % (r + 1, c + 1))
+        if math.hypot(lv.start[0] - x, lv.start[1] - z) < SPINNER_REACH + 0.5:
+            err(line, col, "the spinner's bar would sweep over the player's start")
 
 
 def crossing(grid, a, b):
