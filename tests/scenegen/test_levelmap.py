@@ -39,7 +39,7 @@ ITEMS = {"Crown": "hat", "Disc2": "wap"}
 class GoodMaps(unittest.TestCase):
     def test_a_map_gives_its_level(self):
         text = make({2: "..a.............b..",
-                     6: "######RR#######LLL#",
+                     6: "....##RR##.....LLL.",
                      9: ".1.....^.....O...2.",
                      11: ".....c......d......",
                      12: "...........3.......",
@@ -231,6 +231,9 @@ def bad_cases():
          "sweep into the wall at row 6, column 10"),
         ("spinner over the start", make({15: ".........O........."} | row2), 21, 10,
          "sweep over the player's start"),
+        ("reserve walled off from a route", make({0: "r..................", 1: "#####.............."} | row2,
+                                                  "guard a b\nreserve r"), 27, 1,
+         "walk into the wall at row 2, column 2 on its way to point \"a\""),
         ("not UTF-8", b"level: 7\nname: \xff\n", 2, 7, "not UTF-8"),
     ]
 

@@ -367,6 +367,7 @@ def parse(text, path="<map>", items=None):
     check_reach(lv, grid, pads, pad_digits, wanderer_lines, err)
     check_start_unseen(lv, grid, err)
     check_spinners(lv, grid, spinner_cells, err)
+    check_reserves(lv, grid, err)
     lv.doors = [d[:4] for d in lv.doors]
     return lv
 
@@ -421,16 +422,31 @@ def check_start_unseen(lv, grid, err):
     player would be lost before he could move."""
     import math
     sx, sz = lv.start
-    for e in lv.guards:
+    for e in lv.guards + lv.reserves:
         if e["kind"] == "drone" or e["difficulty"] == "Basic":
             continue
-        (ax, az) = e["route"][0]
-        bx, bz = e["route"][1] if len(e["route"]) > 1 else (ax, az - 1)   # one point: facing south
+        route = e["route"] if e["kind"] != "reserve" else [e["at"]]
+        (ax, az) = route[0]
+        bx, bz = route[1] if len(route) > 1 else (ax, az - 1)   # one point: facing south
         d = math.hypot(sx - ax, sz - az)
         off = math.degrees(abs((math.atan2(sx - ax, sz - az) - math.atan2(bx - ax, bz - az) + math.pi)
                                % (2 * math.pi) - math.pi))
         if d <= CONE_REACH and off <= CONE_HALF_ANGLE and crossing(grid, (ax, az), (sx, sz)) is None:
             err(e["line"], 1, "this %s sees the player's start as the level begins" % e["kind"])
+
+
+def check_reserves(lv, grid, err):
+    """A reserve walks straight to the waypoint of the route it takes over, and
+    any route may be the one: every waypoint must be in a straight walk from
+    its spot."""
+    names = {xz: name for name, xz in lv.points.items()}
+    for e in lv.reserves:
+        for g in lv.guards:
+            for p in g["route"]:
+                hit = crossing(grid, e["at"], p)
+                if hit:
+                    err(e["line"], 1, "this reserve would walk into the wall at row %d, column %d on its "
+                                      "way to point \"%s\"" % (hit[0] + 1, hit[1] + 1, names[p]))
 
 
 # The spinner's bar (templates/spinner.json) is 4.2 units long, turning about
