@@ -102,6 +102,12 @@ class GoodMaps(unittest.TestCase):
         self.assertEqual([lv.number for lv in levels], list(range(2, 2 + len(levels))))
         self.assertGreaterEqual(sum(not lv.bonus for lv in levels), 25)
         self.assertGreaterEqual(sum(lv.bonus for lv in levels), 3)
+        # Level numbers are build indices: one level scene entry per map, after
+        # the first scene and the skin scene.
+        import json
+        with open(os.path.join(ROOT, "assets", "project.json")) as f:
+            scenes = json.load(f)["scenes"]
+        self.assertEqual(scenes[2:], ["scenes/level.json"] * len(levels))
 
     def test_a_door_opens_to_a_card_taken_past_a_pad(self):
         # The carrier stands in a room reached only by a pad; his card opens
