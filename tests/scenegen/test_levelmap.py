@@ -91,6 +91,16 @@ class GoodMaps(unittest.TestCase):
                            header=HEADER.replace("bonus: no", "bonus: yes")), "t.map")
         self.assertEqual((bonus.bonus, bonus.wanderers, bonus.enemy_count), (True, [(-7, 7), (7, 7)], 2))
 
+    def test_one_that_stands_faces_south_unless_told(self):
+        # Facing the start refuses the map; turned away, the same spot is fine.
+        rows = {2: "..a.............b..", 12: ".........c........."}
+        with self.assertRaises(MapError):
+            parse(make(rows, "guard a b\nguard c"), "t.map")
+        lv = parse(make(rows, "guard a b\nreserve c facing=north"), "t.map")
+        self.assertEqual(lv.reserves[0]["facing"], 0)
+        lv = parse(make(rows, "guard a b\nguard c facing=east"), "t.map")
+        self.assertEqual(lv.guards[1]["facing"], 90)
+
     def test_windows_line_ends_are_read_alike(self):
         text = make()
         self.assertEqual(parse(text.replace("\n", "\r\n"), "t.map").guards[0]["route"],
@@ -240,6 +250,8 @@ def bad_cases():
         ("reserve walled off from a route", make({0: "r..................", 1: "#####.............."} | row2,
                                                   "guard a b\nreserve r"), 27, 1,
          "walk into the wall at row 2, column 2 on its way to point \"a\""),
+        ("facing on a walking guard", make(legend="guard a b facing=north"), 26, 11, "standing on one point"),
+        ("unknown facing", make(legend="guard a\nreserve b facing=up"), 27, 18, "unknown facing"),
         ("not UTF-8", b"level: 7\nname: \xff\n", 2, 7, "not UTF-8"),
     ]
 

@@ -68,10 +68,11 @@ def enemies_in_order(lv):
     out = []
     for i, e in enumerate(lv.guards):
         route = e["route"]
+        heading = facing(route[0], route[1]) if len(route) > 1 else e["facing"]
         out.append(("Ennemie%d" % (i + 1), "drone" if e["kind"] == "drone" else "ennemie",
-                    route[0], facing(route[0], route[1 % len(route)]), e))
+                    route[0], heading, e))
     for k, e in enumerate(lv.reserves):
-        out.append(("Ennemie%d" % (len(out) + 1), "ennemie", e["at"], 180, e))
+        out.append(("Ennemie%d" % (len(out) + 1), "ennemie", e["at"], e["facing"], e))
     for xz in lv.wanderers:
         out.append(("Ennemie%d" % (len(out) + 1), "ennemie_bonus", xz, 180, None))
     return out

@@ -12,6 +12,8 @@ DIFFICULTIES = ("None", "Basic", "Meduim", "Hard", "VeryHard")
 COLOURS = ("red", "blue", "white")
 DOOR_CELLS = {"R": "red", "B": "blue", "W": "white"}
 PICKUP_KINDS = ("hat", "glasse", "wap", "skin", "bette")
+# Headings (degrees about y) of an enemy standing on one point.
+FACINGS = {"north": 0, "east": 90, "south": 180, "west": 270}
 FLOOR_CHARS = set(".#S^OPL") | set(DOOR_CELLS) | set("123456789") | set("abcdefghijklmnopqrstuvwxyz")
 # Straight runs of cells: (least, most) cells.
 DOOR_RUN = (2, 2)
@@ -252,7 +254,13 @@ def parse(text, path="<map>", items=None):
             return out
 
         def enemy_options(opts, kind):
-            e = {"difficulty": "Hard", "speed": 1.8, "task": False, "focus": False, "card": None}
+            e = {"difficulty": "Hard", "speed": 1.8, "task": False, "focus": False, "card": None,
+                 "facing": FACINGS["south"]}
+            if "facing" in opts:
+                value, col = opts["facing"]
+                if value not in FACINGS:
+                    err(n, col, "unknown facing \"%s\" (%s)" % (value, ", ".join(FACINGS)))
+                e["facing"] = FACINGS[value]
             if "difficulty" in opts:
                 value, col = opts["difficulty"]
                 if value not in DIFFICULTIES:
@@ -293,8 +301,11 @@ def parse(text, path="<map>", items=None):
                     tok = names[k]
                     err(n, tok[1], "the route from \"%s\" runs into a wall at row %d, column %d"
                         % (tok[0], hit[0] + 1, hit[1] + 1))
-            e = enemy_options(options(rest, {"difficulty": "", "speed": "", "task": None,
-                                             "focus": None, "card": ""}), word)
+            opts = options(rest, {"difficulty": "", "speed": "", "task": None, "focus": None,
+                                  "card": "", "facing": ""})
+            if "facing" in opts and len(route) > 1:
+                err(n, opts["facing"][1] - len("facing="), "facing is for a %s standing on one point" % word)
+            e = enemy_options(opts, word)
             e["route"] = route
             lv.guards.append(e)
         elif word == "reserve":
@@ -303,7 +314,8 @@ def parse(text, path="<map>", items=None):
             if split != 1:
                 err(n, wcol + len(word), "a reserve stands on one point: reserve <point> [options]")
             claim(args[0], "a reserve")
-            e = enemy_options(options(args[1:], {"difficulty": "", "speed": "", "focus": None}), "reserve")
+            e = enemy_options(options(args[1:], {"difficulty": "", "speed": "", "focus": None, "facing": ""}),
+                              "reserve")
             e["at"] = point(args[0])
             lv.reserves.append(e)
         elif word == "wanderer":
@@ -427,7 +439,11 @@ def check_start_unseen(lv, grid, err):
             continue
         route = e["route"] if e["kind"] != "reserve" else [e["at"]]
         (ax, az) = route[0]
-        bx, bz = route[1] if len(route) > 1 else (ax, az - 1)   # one point: facing south
+        if len(route) > 1:
+            bx, bz = route[1]
+        else:
+            h = math.radians(e["facing"])
+            bx, bz = ax + math.sin(h), az + math.cos(h)
         d = math.hypot(sx - ax, sz - az)
         off = math.degrees(abs((math.atan2(sx - ax, sz - az) - math.atan2(bx - ax, bz - az) + math.pi)
                                % (2 * math.pi) - math.pi))
