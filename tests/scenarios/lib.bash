@@ -34,8 +34,9 @@ line_matches() { echo "$OUT" | sed -n "${1}p" | grep -Eq -- "$2"; }
 
 finish() { [ "$failures" -eq 0 ]; }
 
-# The first level played on the stick, started just after PLAY. Its one enemy
-# walks a beat across the north of the map (see enemies_level.sh).
+# The first level played on the stick, started just after PLAY with the player
+# up (he comes 0.4 s after the level scene). Its one enemy walks a beat across
+# the north of the map (see enemies_level.sh).
 # KILL_FIRST walks straight north into knife reach beside its cone, taps the
 # first-kill message away and waits for the kill: six lines of output, the last
 # "ok" in the frame of the kill (a kill wins the level at once).

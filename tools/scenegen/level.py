@@ -51,6 +51,8 @@ def level_object(lv):
                          "position": at(x, z), "scale": [num(sx), 1, num(sz)]})
     children += enemy_placement(path, lv)
     children += level_objects(path, lv)
+    if lv.bonus:
+        children.append(navigation_floor())
     return obj("Level%d" % lv.number, [], children, active=False)
 
 
@@ -173,7 +175,8 @@ def corpse_pool(path, n):
 
 
 def navigation_floor():
-    """Every map is 20 x 20 around the origin: one surface serves the wanderers of all."""
+    """The wanderers' floor, in their level: switched on with the level, it has the
+    mesh baked again with that level's walls live."""
     return obj("Navigation", [{"type": "NavMeshSurface",
                                "floors": [{"center": [0, 0, 0], "size": [2 * HALF - 1, 2 * HALF - 1]}]}])
 
@@ -554,7 +557,6 @@ scene = {"objects": [
                           "repeatLast": 5,
                           "Levels": [record(lv.number, lv.enemy_count, lv.bonus) for lv in LEVELS]}]),
     first_level_tutorial(obj("Levels", [], [level_object(lv) for lv in LEVELS])),
-    navigation_floor(),
     player(),
     obj("SkinMenu", [], active=False),
     with_rewards_and_settings(game_control()),

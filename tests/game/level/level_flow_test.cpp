@@ -2,9 +2,11 @@
 // coin count and next level, the loss and retry, and the x3 bonus.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/camera/camera_brain.h"
+#include "engine/nav/nav_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/rewards/free_coin.h"
@@ -215,6 +217,37 @@ TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
     EXPECT_EQ(control()->CoinsBonuse, 56);
     EXPECT_EQ(profile().coins, before + 60);
     EXPECT_EQ(profile().level, 7);
+}
+
+TEST_F(LevelFlow, TheBonusLevelsWanderersWalkRoundItsCentralBox) {
+    start();
+    toLevelScene();
+    profile().level = 11;
+    profile().save();
+    start();
+    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    ASSERT_TRUE(until([&] { return active("Levels/Level11"); }, 1));
+    frames(1);
+    // The box is 4 x 4 at the centre; the mesh keeps an agent's radius off it.
+    const auto inBox = [](Vec3 p, float margin) {
+        return std::abs(p.x) < 2 + margin && std::abs(p.z) < 2 + margin;
+    };
+    const NavPath across = world->system<NavSystem>()->findPath({-6, 0, 0}, {6, 0, 0});
+    ASSERT_EQ(across.status, NavPathStatus::Complete);
+    EXPECT_GT(across.corners.size(), 2u) << "round the box, not through it";
+    for (const Vec3& c : across.corners)
+        EXPECT_FALSE(inBox(c, 0.3f)) << c.x << "," << c.z;
+
+    play();
+    std::vector<Object*> wanderers = world->findAllWithTag("Ennemie");
+    ASSERT_EQ(wanderers.size(), 10u);
+    int inside = 0;
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        for (Object* w : wanderers)
+            inside += inBox(w->transform().position(), -0.2f) ? 1 : 0;
+    }
+    EXPECT_EQ(inside, 0) << "frames with a wanderer inside the box";
 }
 
 TEST_F(LevelFlow, ALossFreezesTheGameAndRetryReloadsTheScene) {
