@@ -144,29 +144,28 @@ TEST_F(LevelFlow, TheNextLevelButtonLoadsTheNextBuildIndex) {
 TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
     start();
     toLevelScene();
-    profile().level = 11;
+    profile().level = 32;
     profile().save();
     start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
-    for (int expectLevel : {11, 12, 13}) {
+    ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
+    for (int expectLevel : {32, 33, 34}) {
         play();
         EXPECT_EQ(level().LevelIndex, expectLevel);
         EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/LevelText"),
                   "Level " + std::to_string(expectLevel));
-        // The last chapter's guards walk close together: the slowest alert
-        // lets a walk past them end in kills rather than a loss.
-        setAlertTime(3);
-        downAll();
+        // The last chapter's doors, pads and drones are the built-in
+        // player's to play; here only the flow after the win counts.
+        removeEnemies();
         ASSERT_TRUE(until([&] { return active(kWin); }, 3));
         EXPECT_EQ(profile().level, expectLevel + 1);
         ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
         frames(2);
-        EXPECT_EQ(world->activeScene(), 11);  // no build index past the list
+        EXPECT_EQ(world->activeScene(), 32);  // no build index past the list
     }
     frames(1);
-    // Level 14 plays the third record of the last chapter (levels 7 to 11).
-    EXPECT_EQ(level().LevelIndex, 14);
-    EXPECT_EQ(manager().Level.get(), &find("Levels/Level9"));
+    // Level 35 plays the third record of the last chapter (levels 28 to 32).
+    EXPECT_EQ(level().LevelIndex, 35);
+    EXPECT_EQ(manager().Level.get(), &find("Levels/Level30"));
 }
 
 TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
@@ -177,11 +176,10 @@ TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
     profile().coins = kMax - 20;
     profile().save();
     start("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
-    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
     play();
     EXPECT_EQ(level().LevelIndex, kMax);
-    setAlertTime(3);
-    downAll();
+    removeEnemies();
     ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == kMax; }, 8));
     EXPECT_EQ(profile().level, kMax);
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);

@@ -256,6 +256,16 @@ protected:
     /// Takes every enemy of the level down.
     void downAll() { killEnemies(); }
 
+    /// Takes every enemy still up off the level as the player's strike ends:
+    /// the object switched off, which reports its death. For tests of the
+    /// flow around levels (doors, pads and drones) that the walk of
+    /// `killEnemies` is not meant to play.
+    void removeEnemies() {
+        for (Object* e : world->findAllWithTag("Ennemie"))
+            e->setActive(false);
+        world->advance(kDt);
+    }
+
     /// Walks into the first enemy's view, out of knife reach, and stays there
     /// until its cone has seen the player for its detection time.
     void beSeen(double maxSeconds = 20) {
