@@ -55,7 +55,6 @@
 #include "game/skins/skin_start.h"
 #include "game/skins/special_item_progress.h"
 #include "game/skins/switch_skin_selected.h"
-#include "game/stand_ins/placeholder_ennemie.h"
 #include "game/ui_effects/canvas_message_controller.h"
 #include "game/ui_effects/great_job_text.h"
 #include "game/ui_effects/scroll_manual.h"
@@ -75,7 +74,6 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
     registerLevelObjectComponents(registry);
-    registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<PlayerMovement>("PlayerMovement");
     registry.add<RigidBodyMvt>("RigidBodyMvt");
     registry.add<Controller>("Controller");

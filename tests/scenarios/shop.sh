@@ -2,10 +2,10 @@
 # The shop through the automation interface on a fresh data folder: the start
 # screen's skins button opens the skin scene on its weapons; a purchase the
 # profile cannot afford changes neither the coins nor the save file; with the
-# coins of five wins and their x3 rewards, buying the cap takes its price and
-# marks it owned in the save file, and putting it on shows it on the shop
-# character and on the player back in the level scene; and a pickup in a
-# level dresses the player.
+# coins of a win with its x3 reward and the wheel's video spins, buying the cap
+# takes its price and marks it owned in the save file, and putting it on shows
+# it on the shop character and on the player back in the level scene; and a
+# pickup in a level dresses the player.
 source "$(dirname "$0")/lib.bash"
 
 HEAD=Model/Rig/Body/Head
@@ -46,28 +46,33 @@ check "the unaffordable cap is refused quietly" test "$(echo "$OUT" | sed -n 8p)
 check "the coins stay 0" line_matches 10 '"coins":0[,}]'
 check "the save file is untouched" test "$(md5sum < "$DATA/playerV.data")" = "$before"
 
-# Five wins, each with its x3 video: 4 x (50 + 150), and the bonus level's
-# 56 counted in steps of 5 (60) + 150.
-wins=""
-for n in 1 2 3 3 8; do
-    wins+="until active GameControl/Canvas/StartScreen/Play max 5
-tap MainMenu.SatrtGame
-"
-    for _ in $(seq "$n"); do wins+="tap PlaceholderEnnemie.Down
-"; done
-    wins+="seconds 5.5
-tap GameControl.GetBonuse
-frames 3
-tap GameControl.LoadScene
-frames 3
+# The coins: the first level won with its x3 video (50 + 150), then the
+# wheel's five daily video spins (200 to 1200 each).
+spins=""
+for _ in 1 2 3 4 5; do
+    spins+="tap Spin.OnclickVideo
+seconds 8
+tap Spin.Ok
+frames 2
 "
 done
 rm -rf "$DATA"/*
 run_script "frames 1
 tap levelManagment.AcceptTerms
 until scene 2 max 5
-${wins}until scene 7 max 5
+until active GameControl/Canvas/StartScreen/Play max 5
+until active Player max 3
+tap MainMenu.SatrtGame
+${KILL_FIRST}seconds 5.5
+tap GameControl.GetBonuse
+frames 3
+tap GameControl.LoadScene
+until scene 3 max 5
 until active GameControl/Canvas/StartScreen/Skins max 5
+state
+tap GameControl/Canvas/StartScreen/Wheel
+frames 2
+${spins}tap GameControl/Canvas/StartScreen/WheelScreen/Close
 state
 tap MainMenu.LoadSkinScene
 until scene 1 max 5
@@ -78,15 +83,20 @@ state
 tap $LIST/Cap/Use
 get ShopCharacter/$CAP
 tap manegerSkins.LoadPlayScene
-until scene 7 max 5
+until scene 3 max 5
 until active Player max 3
 get Player/$CAP
 quit
 " --ads rewarded=ready,interstitial=ready,outcome=reward,duration=0
 n=$(echo "$OUT" | wc -l)
 line() { echo "$OUT" | sed -n "$((n - $1))p"; }
-check "five rewarded wins pay 1010 coins" grep -Eq '"coins":1010[,}]' <<< "$(line 13)"
-check "buying the cap takes its price" grep -Eq '"coins":10[,}]' <<< "$(line 7)"
+coins_of() { grep -Eo '"coins":[0-9]+' <<< "$1" | cut -d: -f2; }
+won="$(coins_of "$(line 37)")"
+spun="$(coins_of "$(line 13)")"
+bought="$(coins_of "$(line 7)")"
+check "the rewarded win pays 200 coins" test "${won:-0}" -eq 200
+check "five spins pay 1000 to 6000 more" test "$((${spun:-0} - 200))" -ge 1000 -a "$((${spun:-0} - 200))" -le 6000
+check "buying the cap takes its price" test "${bought:-0}" -eq "$((${spun:-0} - 1000))"
 check "the cap is owned in the saved state list" grep -Eq '"state":\[1,' <<< "$(line 7)"
 check "the shop character wears it" grep -Eq '^\{"activeInHierarchy":true' <<< "$(line 5)"
 check "the player wears it back in the level" grep -Eq '^\{"activeInHierarchy":true' <<< "$(line 1)"
@@ -99,9 +109,9 @@ run_script "frames 1
 tap levelManagment.AcceptTerms
 until scene 2 max 5
 until active GameControl/Canvas/StartScreen/Play max 5
+until active Player max 3
 tap MainMenu.SatrtGame
-tap PlaceholderEnnemie.Down
-seconds 5.5
+${KILL_FIRST}seconds 5.5
 tap GameControl.LoadScene
 until scene 3 max 5
 until active GameControl/Canvas/StartScreen/Play max 5
@@ -114,10 +124,10 @@ get Levels/Level3
 get Player/$HEAD/Hats/Crown
 quit
 "
-check "no crown before the pickup" line_matches 12 '^\{"activeInHierarchy":false'
-check "the pickup is gone" line_matches 15 '^\{"activeInHierarchy":false'
-check "the level stays" line_matches 16 '^\{"activeInHierarchy":true'
-check "the player wears the crown" line_matches 17 '^\{"activeInHierarchy":true'
+check "no crown before the pickup" line_matches 18 '^\{"activeInHierarchy":false'
+check "the pickup is gone" line_matches 21 '^\{"activeInHierarchy":false'
+check "the level stays" line_matches 22 '^\{"activeInHierarchy":true'
+check "the player wears the crown" line_matches 23 '^\{"activeInHierarchy":true'
 check "exit status 0 with the pickup" test "$STATUS" -eq 0
 
 finish

@@ -77,7 +77,8 @@ TEST_F(FrontScreens, TheLoadedSceneStaysInsideTheBuildList) {
     };
     start();
     toLevelScene();
-    for (const Case c : {Case{40, 11, 40}, Case{0, 2, 2}, Case{1, 2, 2}, Case{11, 11, 11}}) {
+    for (const Case c : {Case{40, 32, 40}, Case{0, 2, 2}, Case{1, 2, 2}, Case{11, 11, 11},
+                         Case{32, 32, 32}}) {
         SCOPED_TRACE(c.level);
         profile().level = c.level;
         profile().save();
