@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ const char* nameOf(Screen s) {
             return "special trial";
     }
     return "?";
+}
+
+void PrintTo(Screen s, std::ostream* os) {
+    *os << nameOf(s);
 }
 
 /// When the answers come.
@@ -211,7 +216,7 @@ constexpr const char* kStart = "GameControl/Canvas/StartScreen";
 constexpr const char* kProgress = "GameControl/Canvas/BGspecialProgress";
 constexpr const char* kShopCard = "SkinMenu/Canvas/Shop/List/Viewport/Content/Knife2";
 
-class AdsFaults : public FlowWorld {
+class AdsFaults : public FlowWorld, public testing::WithParamInterface<Screen> {
 protected:
     AdsFaults() { EventController::getSkinstart.join(tries, &TryLog::hit); }
     ~AdsFaults() override { EventController::getSkinstart.leave(tries, &TryLog::hit); }
@@ -424,7 +429,12 @@ protected:
     /// wheel prize as the player does.
     void settle(Screen s) {
         frames(3);
-        ASSERT_TRUE(until([&] { return !ads().isShowing(); }, 70));
+        // A long video is waited out in tenths of a second.
+        const double end = world->time().unscaledTime + 70;
+        while (ads().isShowing()) {
+            ASSERT_LT(world->time().unscaledTime, end) << "the video never ends";
+            world->advance(0.1f);
+        }
         frames(3);
         if (s == Screen::wheel && world->activeScene() == scene_) {
             Spin* spin = world->findObjectOfType<Spin>(true);
@@ -550,8 +560,11 @@ protected:
     Skin* offered_ = nullptr;
 };
 
-TEST_F(AdsFaults, EveryRewardedScreenAgainstEveryAdvertBehaviour) {
+// One table; each screen's rows run as a test of their own.
+TEST_P(AdsFaults, EveryAdvertBehaviour) {
     for (const Row& row : kRows) {
+        if (row.screen != GetParam())
+            continue;
         SCOPED_TRACE(testing::Message()
                      << nameOf(row.screen) << ", " << row.ads << ", " << nameOf(row.when));
         reach(row.screen, row.ads);
@@ -604,6 +617,16 @@ TEST_F(AdsFaults, EveryRewardedScreenAgainstEveryAdvertBehaviour) {
         othersUnchanged(row.screen, before, after);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RewardedScreens, AdsFaults,
+                         testing::Values(Screen::x3, Screen::freeCoins, Screen::wheel, Screen::skip,
+                                         Screen::shopVideo, Screen::progressItem, Screen::itemTry,
+                                         Screen::specialTry),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             std::string name = nameOf(info.param);
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace sl::game::test
