@@ -250,16 +250,6 @@ protected:
         return l;
     }
 
-    /// Loses the level: seen by a real enemy where the fixture can walk the
-    /// player into one's view, else spotted by the level's stand-in.
-    template <class Self>
-    static void lose(Self& self) {
-        if constexpr (requires { self.beSeen(); })
-            self.beSeen();
-        else
-            ASSERT_TRUE(self.tap("PlaceholderEnnemie", "SpotPlayer").ok);
-    }
-
     /// Into the first level scene, the player in place with his default knife.
     void toLevel() {
         toLevelScene();
@@ -321,7 +311,7 @@ protected:
                 break;
             case Screen::skip:
                 play();
-                lose(*this);
+                beSeen();
                 ASSERT_TRUE(control()->lost());
                 frames(2);
                 break;
