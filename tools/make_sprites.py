@@ -366,6 +366,195 @@ def make_sound_off():
     return p, None
 
 
+# --- Shop tabs and item icons ---------------------------------------------------
+
+
+def make_tab_on():
+    # The selected tab: a filled pill (tinted by nothing: white on the bar).
+    p = Picture(96, 48)
+    p.paint(rounded_rect(1, 1, 95, 47, 16), hexcolour("#f5c542"))
+    return p, [20, 20, 20, 20]
+
+
+def make_tab_off():
+    p = Picture(96, 48)
+    p.paint(rounded_rect(1, 1, 95, 47, 16), hexcolour("#9fb0c4"))
+    p.paint(rounded_rect(5, 5, 91, 43, 12), hexcolour("#dce4ee"))
+    return p, [20, 20, 20, 20]
+
+
+S = 96  # icon size
+
+
+def icon(draw, *colours):
+    def make():
+        p = Picture(S, S)
+        draw(p, *[hexcolour(c) for c in colours])
+        return p, None
+    return make
+
+
+def hat_cap(p, c):
+    p.paint(intersect(circle(44, 62, 30), lambda x, y: y - 60), c)
+    p.paint(rounded_rect(40, 56, 88, 66, 5), c)
+
+
+def hat_brimmed(p, c, brim, crown_w, crown_h, band=None):
+    p.paint(rounded_rect(48 - brim, 66, 48 + brim, 76, 5), c)
+    p.paint(rounded_rect(48 - crown_w, 68 - crown_h, 48 + crown_w, 70, 6), c)
+    if band:
+        p.paint(rounded_rect(48 - crown_w, 58, 48 + crown_w, 64, 0), band)
+
+
+def hat_beanie(p, c):
+    p.paint(intersect(circle(48, 66, 32), lambda x, y: y - 70), c)
+    p.paint(rounded_rect(14, 62, 82, 74, 5), c)
+    p.paint(circle(48, 28, 8), WHITE)
+
+
+def hat_crown(p, c):
+    p.paint(polygon([(14, 74), (14, 30), (31, 52), (48, 24), (65, 52), (82, 30), (82, 74)]), c)
+    p.paint(circle(48, 62, 6), hexcolour("#d63c3c"))
+
+
+def hat_viking(p, c, horn):
+    p.paint(polygon([(14, 52), (4, 20), (26, 44)]), horn)
+    p.paint(polygon([(82, 52), (92, 20), (70, 44)]), horn)
+    p.paint(intersect(circle(48, 70, 34), lambda x, y: y - 72), c)
+
+
+def hat_chef(p, c):
+    p.paint(union(circle(32, 36, 16), circle(48, 28, 18), circle(64, 36, 16)), c)
+    p.paint(rounded_rect(26, 38, 70, 76, 4), c)
+    p.paint(rounded_rect(26, 66, 70, 70, 0), hexcolour("#c8ced6"))
+
+
+def pet_cat(p, c):
+    p.paint(union(circle(48, 56, 28), polygon([(22, 46), (26, 14), (44, 32)]),
+                  polygon([(74, 46), (70, 14), (52, 32)])), c)
+    p.paint(union(circle(38, 52, 4), circle(58, 52, 4)), hexcolour("#23252b"))
+
+
+def pet_dog(p, c):
+    p.paint(circle(48, 54, 28), c)
+    p.paint(union(rounded_rect(14, 30, 28, 66, 7), rounded_rect(68, 30, 82, 66, 7)),
+            hexcolour("#5b3a20"))
+    p.paint(union(circle(38, 50, 4), circle(58, 50, 4), circle(48, 64, 6)), hexcolour("#23252b"))
+
+
+def pet_drone(p, c):
+    p.paint(rounded_rect(20, 44, 76, 58, 7), c)
+    for x in (20, 76):
+        p.paint(rounded_rect(x - 16, 34, x + 16, 38, 2), hexcolour("#23252b"))
+    p.paint(circle(48, 60, 10), hexcolour("#2f6fd6"))
+
+
+def pet_owl(p, c):
+    p.paint(union(circle(48, 56, 30), polygon([(22, 34), (26, 14), (40, 28)]),
+                  polygon([(74, 34), (70, 14), (56, 28)])), c)
+    p.paint(union(circle(36, 48, 10), circle(60, 48, 10)), WHITE)
+    p.paint(union(circle(36, 48, 4), circle(60, 48, 4)), hexcolour("#23252b"))
+    p.paint(polygon([(44, 60), (52, 60), (48, 68)]), hexcolour("#f0b92b"))
+
+
+def body(p, c):
+    p.paint(circle(48, 24, 14), hexcolour("#f1c7a0"))
+    p.paint(rounded_rect(24, 40, 72, 82, 14), c)
+    p.paint(union(rounded_rect(12, 42, 24, 72, 6), rounded_rect(72, 42, 84, 72, 6)), c)
+
+
+def glasses_round(p, c):
+    p.paint(union(ring(28, 50, 15, 3), ring(68, 50, 15, 3), rounded_rect(42, 46, 54, 50, 2)), c)
+    p.paint(union(circle(28, 50, 12), circle(68, 50, 12)), c, 0.35)
+
+
+def glasses_sun(p, c):
+    p.paint(union(rounded_rect(10, 38, 44, 60, 8), rounded_rect(52, 38, 86, 60, 8),
+                  rounded_rect(40, 40, 56, 45, 2)), c)
+
+
+def glasses_star(p, c):
+    p.paint(union(star(28, 50, 20, 9), star(68, 50, 20, 9), rounded_rect(40, 46, 56, 50, 2)), c)
+
+
+def glasses_visor(p, c):
+    p.paint(rounded_rect(8, 38, 88, 62, 11), c)
+    p.paint(rounded_rect(14, 42, 60, 48, 3), WHITE, 0.5)
+
+
+def knife(p, c, width=8, length=54):
+    p.paint(polygon([(22, 74), (22 + length, 74 - length), (22 + length + 4, 74 - length - 2),
+                     (26 + width, 78)]), c)
+    p.paint(rounded_rect(10, 72, 30, 86, 4), hexcolour("#5b3a20"))
+
+
+def butcher(p, c):
+    p.paint(rounded_rect(30, 20, 82, 58, 4), c)
+    p.paint(circle(72, 30, 4), hexcolour("#23252b"))
+    p.paint(rounded_rect(12, 44, 34, 56, 4), hexcolour("#5b3a20"))
+
+
+def disc(p, c):
+    p.paint(circle(48, 48, 36), c)
+    p.paint(circle(48, 48, 12), hexcolour("#23252b"))
+    p.paint(ring(48, 48, 28, 2), WHITE, 0.6)
+
+
+def spear(p, c):
+    p.paint(polygon([(16, 84), (20, 88), (70, 38), (66, 34)]), hexcolour("#8a5a33"))
+    p.paint(polygon([(60, 32), (88, 8), (72, 44)]), c)
+
+
+def axe(p, c):
+    p.paint(polygon([(20, 88), (26, 92), (70, 30), (64, 26)]), hexcolour("#8a5a33"))
+    p.paint(polygon([(56, 14), (88, 26), (80, 56), (62, 38)]), c)
+
+
+def package(p, c, mark):
+    p.paint(polygon([(48, 8), (86, 22), (80, 64), (48, 90), (16, 64), (10, 22)]), c)
+    p.paint(star(48, 48, 24, 10), mark)
+
+
+ICONS = {
+    "hat_cap": icon(hat_cap, "#d63c3c"),
+    "hat_cowboy_hat": icon(lambda p, c: hat_brimmed(p, c, 44, 22, 26), "#8a5a33"),
+    "hat_top_hat": icon(lambda p, c, b: hat_brimmed(p, c, 32, 20, 50, b), "#23252b", "#d63c3c"),
+    "hat_beanie": icon(hat_beanie, "#3aa655"),
+    "hat_crown": icon(hat_crown, "#f0b92b"),
+    "hat_viking_helmet": icon(hat_viking, "#8f969e", "#f5e6c8"),
+    "hat_chef_hat": icon(hat_chef, "#f2f2f2"),
+    "bette_pet_cat": icon(pet_cat, "#f08a24"),
+    "bette_pet_dog": icon(pet_dog, "#8a5a33"),
+    "bette_pet_drone": icon(pet_drone, "#9aa4ad"),
+    "bette_pet_owl": icon(pet_owl, "#8e52c9"),
+    "skin_skin_red": icon(body, "#d9383a"),
+    "skin_skin_blue": icon(body, "#2a5fd0"),
+    "skin_skin_green": icon(body, "#36a852"),
+    "skin_skin_gold": icon(body, "#e9b523"),
+    "skin_skin_camo": icon(body, "#5f7040"),
+    "skin_skin_ninja": icon(body, "#1d1f24"),
+    "glasse_glasses_round": icon(glasses_round, "#26313d"),
+    "glasse_glasses_sun": icon(glasses_sun, "#23252b"),
+    "glasse_glasses_star": icon(glasses_star, "#f29bb7"),
+    "glasse_glasses_visor": icon(glasses_visor, "#5fc2f5"),
+    "wap_knife1": icon(knife, "#c8ced6"),
+    "wap_knife2": icon(lambda p, c: knife(p, c, 12, 50), "#9aa4ad"),
+    "wap_knife3": icon(lambda p, c: knife(p, c, 10, 58), "#f0b92b"),
+    "wap_knife4": icon(lambda p, c: knife(p, c, 14, 56), "#d63c3c"),
+    "wap_disc1": icon(disc, "#c8ced6"),
+    "wap_disc2": icon(disc, "#2f6fd6"),
+    "wap_disc3": icon(disc, "#f0b92b"),
+    "wap_spear": icon(spear, "#c8ced6"),
+    "wap_butcher_knife1": icon(butcher, "#c8ced6"),
+    "wap_butcher_knife2": icon(butcher, "#9aa4ad"),
+    "wap_axe_weapon": icon(axe, "#9aa4ad"),
+    "special_iromman_weopen": icon(package, "#b3262b", "#f0b92b"),
+    "special_hammer_thor": icon(package, "#3d4e6b", "#c8ced6"),
+    "special_shield_captainamerica": icon(package, "#2c4aa0", "#f2f2f2"),
+    "special_gogoweopen": icon(package, "#e2b81e", "#23252b"),
+}
+
+
 PICTURES = {
     "button": make_button,
     "panel": make_panel,
@@ -392,13 +581,16 @@ PICTURES = {
     "death3": make_death(3),
     "sound_on": make_sound_on,
     "sound_off": make_sound_off,
+    "tab_on": make_tab_on,
+    "tab_off": make_tab_off,
 }
+PICTURES.update({"icons/" + name: make for name, make in ICONS.items()})
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "sprites")
-    os.makedirs(out, exist_ok=True)
+    os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     for name, make in PICTURES.items():
         picture, border = make()
         picture.save(os.path.join(out, name + ".png"))

@@ -428,11 +428,24 @@ void GlRenderer::drawUi(const UiGeometry& ui) {
     for (const UiBatch& b : ui.batches) {
         if (b.count == 0)
             continue;
+        if (b.clipped) {
+            // Whole pixels that cover the clip; the interface is drawn in the
+            // frame's own pixels, y up, as the scissor box is given.
+            const auto x0 = static_cast<GLint>(std::floor(b.clip.x));
+            const auto y0 = static_cast<GLint>(std::floor(b.clip.y));
+            const auto x1 = static_cast<GLint>(std::ceil(b.clip.x + b.clip.width));
+            const auto y1 = static_cast<GLint>(std::ceil(b.clip.y + b.clip.height));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTex_);
         glUniform1i(p.uMode, b.distanceField ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ui/rect2.h"
+
 namespace sl {
 
 struct UiVertex {
@@ -19,6 +21,9 @@ struct UiBatch {
     /// Vertex range (three a triangle).
     uint32_t first = 0;
     uint32_t count = 0;
+    /// Drawn only inside `clip` (screen pixels): a RectMask above the items.
+    bool clipped = false;
+    Rect2 clip;
 };
 
 struct UiGeometry {

@@ -41,6 +41,11 @@ void UiPainter::paint(const UiSystem& ui, const std::vector<UiDrawItem>& items, 
         Color c = item.graphic->drawColor(item.groupAlpha);
         if (!(c.a > 0.001f))
             continue;
+        // Wholly outside its mask: nothing to draw.
+        if (item.clipped && item.clip.intersection(item.screenRect).empty())
+            continue;
+        clipped_ = item.clipped;
+        clip_ = item.clipped ? item.clip : Rect2{};
         if (const auto* img = dynamic_cast<const Image*>(item.graphic))
             image(ui, *img, item, c);
         else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic))
@@ -55,14 +60,15 @@ void UiPainter::paint(const UiSystem& ui, const std::vector<UiDrawItem>& items, 
 void UiPainter::use(uint32_t texture, bool distanceField) {
     auto& batches = out_->batches;
     if (!batches.empty() && batches.back().texture == texture &&
-        batches.back().distanceField == distanceField)
+        batches.back().distanceField == distanceField && batches.back().clipped == clipped_ &&
+        batches.back().clip == clip_)
         return;
     if (!batches.empty() && batches.back().count == 0) {
-        batches.back().texture = texture;
-        batches.back().distanceField = distanceField;
+        batches.back() = {texture, distanceField, batches.back().first, 0, clipped_, clip_};
         return;
     }
-    batches.push_back({texture, distanceField, static_cast<uint32_t>(out_->vertices.size()), 0});
+    batches.push_back(
+        {texture, distanceField, static_cast<uint32_t>(out_->vertices.size()), 0, clipped_, clip_});
 }
 
 void UiPainter::vertex(float x, float y, float u, float v, Color c) {

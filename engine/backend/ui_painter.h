@@ -38,6 +38,9 @@ private:
 
     UiResources& res_;
     UiGeometry* out_ = nullptr;
+    /// The clip of the item being painted; batches break where it changes.
+    bool clipped_ = false;
+    Rect2 clip_;
 };
 
 }  // namespace sl

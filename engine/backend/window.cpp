@@ -169,6 +169,20 @@ void Window::convert(const void* raw, std::vector<WindowEvent>& out) {
                 pointer(K::PointerUp, float(e.button.x), float(e.button.y), PointerIds::kMouse);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            WindowEvent w(K::Scroll);
+            w.position = {float(mx), float(my)};
+            w.pointer = PointerIds::kMouse;
+            w.value = flip * float(e.wheel.x);
+            w.aux = flip * float(e.wheel.y);
+            out.push_back(w);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 pointer(K::PointerMove, float(e.motion.x), float(e.motion.y), PointerIds::kMouse);

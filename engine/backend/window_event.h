@@ -20,6 +20,9 @@ struct WindowEvent {
         PointerDown,
         PointerMove,
         PointerUp,
+        /// The mouse wheel turned: position is the mouse, value/aux the
+        /// turn across and up (wheel steps, positive right and away).
+        Scroll,
         KeyDown,
         KeyUp,
         GamepadAdded,

@@ -40,6 +40,10 @@ WindowInput::Outcome WindowInput::apply(const WindowEvent& e) {
                 ui_->pointerDown(p, e.pointer);
             break;
         }
+        case K::Scroll:
+            if (ui_)
+                ui_->scroll(toScreen(e.position), {e.value, e.aux});
+            break;
         case K::PointerMove: {
             Vec2 p = toScreen(e.position);
             lastPosition_ = p;

@@ -7,11 +7,25 @@
 
 namespace sl {
 
+namespace {
+
+/// A static object's parts stand with it: a wall marked static at its root
+/// keeps its collider on a child block.
+bool standsStill(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent()) {
+        if (p->isStatic())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void addStaticColliderSource(NavSystem& nav) {
     nav.addGeometrySource([](World& world, NavMeshInput& input) {
         for (BoxCollider* box : world.findObjectsOfType<BoxCollider>()) {
             const Object& o = box->object();
-            if (!o.isStatic() || box->isTrigger)
+            if (!standsStill(o) || box->isTrigger)
                 continue;
             const Transform& t = o.transform();
             Vec3 s = t.lossyScale();

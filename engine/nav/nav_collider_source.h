@@ -7,7 +7,8 @@ namespace sl {
 class NavSystem;
 
 /// Makes every later bake add each live, solid BoxCollider on a static object
-/// as a solid box (its top stays walkable when there is room on it).
+/// or under one as a solid box (its top stays walkable when there is room on
+/// it).
 void addStaticColliderSource(NavSystem& nav);
 
 }  // namespace sl

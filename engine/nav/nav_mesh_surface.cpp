@@ -2,6 +2,8 @@
 #include "engine/nav/nav_mesh_surface.h"
 
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_system.h"
 
 namespace sl {
 
@@ -35,6 +37,16 @@ void NavMeshSurface::addGeometry(NavMeshInput& input) const {
         input.addTriangle(a, b, c, f.area);
         input.addTriangle(a, c, d, f.area);
     }
+}
+
+void NavMeshSurface::onEnable() {
+    if (NavSystem* nav = world().system<NavSystem>())
+        nav->markSurfacesChanged();
+}
+
+void NavMeshSurface::onDisable() {
+    if (NavSystem* nav = world().system<NavSystem>())
+        nav->markSurfacesChanged();
 }
 
 void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {

@@ -24,7 +24,10 @@ struct NavFloor {
 /// When a scene that holds a live NavMeshSurface is loaded, the navigation
 /// system bakes one mesh from the surface's floors, every live NavMeshBox on a
 /// static object and the static geometry its geometry sources add, with the
-/// first surface's settings. A scene without one has no mesh.
+/// first surface's settings. A scene without one has no mesh. A surface that
+/// goes live or leaves later (its part of the scene switched on or off) has
+/// the mesh baked again at the next physics step from what is live then, so
+/// a surface beside the walls of its own part counts those walls.
 class NavMeshSurface : public Component {
 public:
     float agentRadius = 0.5f;
@@ -39,6 +42,10 @@ public:
     void addGeometry(NavMeshInput& input) const;
 
     static void describe(TypeBuilder<NavMeshSurface>& t);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace sl

@@ -53,6 +53,7 @@ bool NavSystem::bakeScene() {
 }
 
 bool NavSystem::bake(const NavMeshInput& input, const NavBuildSettings& settings) {
+    surfacesChanged_ = false;  // a bake asked for now takes in the changes so far
     if (!mesh_.bake(input, settings))
         return false;
     crowd_.update(0.0f);  // moves the agents onto the new mesh now
@@ -65,6 +66,8 @@ void NavSystem::clear() {
 }
 
 void NavSystem::afterSceneLoad() {
+    // The loaded surfaces' own changes are this bake.
+    surfacesChanged_ = false;
     NavMeshInput input;
     NavBuildSettings settings;
     if (gatherScene(input, settings))
@@ -118,6 +121,15 @@ void NavSystem::syncAgents() {
 }
 
 void NavSystem::physicsStep(float dt) {
+    if (surfacesChanged_) {
+        surfacesChanged_ = false;
+        NavMeshInput input;
+        NavBuildSettings settings;
+        if (gatherScene(input, settings))
+            (void)bake(input, settings);  // failures are logged, the old mesh kept
+        else
+            clear();
+    }
     syncAgents();
     crowd_.update(dt);
     for (NavMeshAgent* a : agents_) {

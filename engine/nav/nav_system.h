@@ -49,10 +49,16 @@ public:
     /// Bakes the current scene (see gatherScene). False, with the previous
     /// mesh kept, when there is no surface or the bake fails (logged).
     [[nodiscard]] bool bakeScene();
-    /// Bakes given geometry; agents move onto the new mesh.
+    /// Bakes given geometry; agents move onto the new mesh. Surface changes
+    /// marked before it need no further bake.
     [[nodiscard]] bool bake(const NavMeshInput& input, const NavBuildSettings& settings);
     /// Drops the mesh: agents stay where they are and stop.
     void clear();
+    /// A surface went live or left: the next physics step bakes the scene
+    /// again (or drops the mesh when no surface is left). Several changes
+    /// before that step make one bake.
+    void markSurfacesChanged() { surfacesChanged_ = true; }
+    bool surfacesChanged() const { return surfacesChanged_; }
 
     /// Moves the agents by one physics step and writes their transforms.
     void physicsStep(float dt) override;
@@ -73,6 +79,7 @@ private:
     NavCrowd crowd_;
     std::vector<NavGeometrySource> sources_;
     std::vector<NavMeshAgent*> agents_;  // in joining order
+    bool surfacesChanged_ = false;
 };
 
 }  // namespace sl

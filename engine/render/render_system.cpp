@@ -43,15 +43,17 @@ void RenderSystem::present() {
 }
 
 void RenderSystem::cull() {
-    std::vector<Frustum> frustums;
-    frustums.reserve(cameras_.size());
+    std::vector<Frustum>& frustums = frustums_;  // kept between frames: no allocation
+    frustums.clear();
     for (Camera* c : cameras_) {
         if (c->isLive())
             frustums.push_back(c->frustum());
     }
+    // Only live renderers are registered (they join when enabled and leave
+    // when disabled), so liveness needs no second look here.
     for (Renderer* r : renderers_) {
         bool visible = false;
-        if (r->isLive() && !frustums.empty()) {
+        if (!frustums.empty()) {
             Bounds b = r->bounds();
             for (const Frustum& f : frustums) {
                 if (f.intersects(b)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/world_system.h"
+#include "engine/render/frustum.h"
 
 namespace sl {
 
@@ -72,6 +73,7 @@ private:
     };
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
+    std::vector<Frustum> frustums_;  // this frame's live cameras, for cull()
     std::vector<Listener> listeners_;
     RenderBackend* backend_ = nullptr;
     int screenWidth_ = kDefaultScreenWidth;

@@ -32,6 +32,9 @@ public:
     virtual bool handlesDrag() const { return false; }
     /// Drags start with the first movement instead of after the drag threshold.
     virtual bool dragsAtOnce() const { return false; }
+    /// Takes the mouse wheel: onScroll with the event's delta in wheel steps
+    /// (x to the right, y away from the user).
+    virtual bool handlesScroll() const { return false; }
 
     virtual void onPointerDown(const PointerEvent& /*e*/) {}
     virtual void onPointerUp(const PointerEvent& /*e*/) {}
@@ -39,6 +42,7 @@ public:
     virtual void onBeginDrag(const PointerEvent& /*e*/) {}
     virtual void onDrag(const PointerEvent& /*e*/) {}
     virtual void onEndDrag(const PointerEvent& /*e*/) {}
+    virtual void onScroll(const PointerEvent& /*e*/) {}
 };
 
 }  // namespace sl

@@ -27,6 +27,13 @@ struct Rect2 {
         return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
     }
     constexpr bool empty() const { return !(width > 0 && height > 0); }
+    /// The overlap of two rectangles; empty (zero size) when they do not meet.
+    constexpr Rect2 intersection(const Rect2& o) const {
+        const float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        const float x1 = x + width < o.x + o.width ? x + width : o.x + o.width;
+        const float y1 = y + height < o.y + o.height ? y + height : o.y + o.height;
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    }
     constexpr bool operator==(const Rect2&) const = default;
 };
 

@@ -138,6 +138,24 @@ void ScrollRect::onEndDrag(const PointerEvent&) {
     dragging_ = false;
 }
 
+void ScrollRect::onScroll(const PointerEvent& e) {
+    Bounds b;
+    if (!isLive() || !bounds(b) || !std::isfinite(e.delta.x) || !std::isfinite(e.delta.y))
+        return;
+    // A list that only scrolls across takes the ordinary wheel too.
+    const Vec2 steps = horizontal && !vertical ? Vec2{e.delta.x - e.delta.y, 0} : e.delta;
+    Vec2 before = normalizedPosition();
+    const bool enabled[2] = {horizontal, vertical};
+    for (int axis = 0; axis < 2; ++axis) {
+        float hidden = axisOf(b.content.size(), axis) - axisOf(b.view.size(), axis);
+        if (!enabled[axis] || !(hidden > 0) || axisOf(steps, axis) == 0)
+            continue;
+        placeAxis(axis,
+                  clamp01(axisOf(before, axis) + axisOf(steps, axis) * scrollSensitivity / hidden));
+    }
+    changed(before);
+}
+
 void ScrollRect::onEnable() {
     if (Scrollbar* h = horizontalScrollbar.get()) {
         hListener_ =
@@ -169,6 +187,7 @@ void ScrollRect::describe(TypeBuilder<ScrollRect>& t) {
         .field("vertical", &ScrollRect::vertical)
         .field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
         .field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+        .field("scrollSensitivity", &ScrollRect::scrollSensitivity)
         .field("onValueChanged", &ScrollRect::onValueChanged);
 }
 

@@ -23,6 +23,8 @@ public:
     bool vertical = true;
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
+    /// Canvas units the content moves per wheel step.
+    float scrollSensitivity = 40;
     /// Runs with the new normalised position after every change.
     UiEvent<Vec2> onValueChanged;
 
@@ -42,6 +44,10 @@ public:
     void onBeginDrag(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
+    bool handlesScroll() const override { return true; }
+    /// A wheel turned away shows what lies above (vertical) or before
+    /// (a list that only scrolls across); the content stops at its ends.
+    void onScroll(const PointerEvent& e) override;
 
     static void describe(TypeBuilder<ScrollRect>& t);
 

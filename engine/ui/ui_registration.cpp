@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/slider.h"
@@ -32,6 +33,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Slider>("Slider");
     registry.add<Scrollbar>("Scrollbar");
     registry.add<ScrollRect>("ScrollRect");
+    registry.add<RectMask>("RectMask");
 }
 
 void registerUiAssets(AssetStore& assets) {

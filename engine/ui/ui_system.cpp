@@ -1,12 +1,15 @@
 // Interface layout queries, draw order, hit testing and pointer routing.
 #include "engine/ui/ui_system.h"
 
+#include "engine/ui/rect_mask.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_rect.h"
 
@@ -173,8 +176,9 @@ std::vector<Canvas*> UiSystem::orderedRoots() const {
     return out;
 }
 
-void UiSystem::collect(const Object& o, const UiFrame& parentFrame, UiGroupState group, bool isRoot,
-                       const Canvas& canvas, float scale, std::vector<UiDrawItem>& out) const {
+void UiSystem::collect(const Object& o, const UiFrame& parentFrame, UiGroupState group, Clip clip,
+                       bool isRoot, const Canvas& canvas, float scale,
+                       std::vector<UiDrawItem>& out) const {
     if (!o.activeInHierarchy())
         return;
     if (!isRoot) {
@@ -184,14 +188,20 @@ void UiSystem::collect(const Object& o, const UiFrame& parentFrame, UiGroupState
     }
     UiFrame f = isRoot ? parentFrame : childFrame(parentFrame, o);
     group = UiGroupState::applyOwn(group, o);
+    const Rect2 rect = f.screenRect(scale);
+    if (const RectMask* mask = o.getComponent<RectMask>(); mask && mask->isLive()) {
+        clip.rect = clip.on ? clip.rect.intersection(rect) : rect;
+        clip.on = true;
+    }
     for (const Graphic* g : o.getComponents<Graphic>()) {
         if (!g->isLive())
             continue;
-        out.push_back({g, &canvas, f.screenRect(scale), group.alpha,
-                       g->raycastTarget && canvas.raycasts && group.blocksRaycasts});
+        out.push_back({g, &canvas, rect, group.alpha,
+                       g->raycastTarget && canvas.raycasts && group.blocksRaycasts, clip.on,
+                       clip.rect});
     }
     for (const auto& child : o.children())
-        collect(*child, f, group, false, canvas, scale, out);
+        collect(*child, f, group, clip, false, canvas, scale, out);
 }
 
 std::vector<UiDrawItem> UiSystem::drawList() const {
@@ -199,8 +209,8 @@ std::vector<UiDrawItem> UiSystem::drawList() const {
     for (Canvas* c : orderedRoots()) {
         UiFrame f;
         f.size = c->size(screen_);
-        collect(c->object(), f, UiGroupState::above(c->object()), true, *c, c->scaleFactor(screen_),
-                out);
+        collect(c->object(), f, UiGroupState::above(c->object()), Clip{}, true, *c,
+                c->scaleFactor(screen_), out);
     }
     return out;
 }
@@ -208,7 +218,7 @@ std::vector<UiDrawItem> UiSystem::drawList() const {
 const Graphic* UiSystem::raycast(Vec2 screenPoint) const {
     std::vector<UiDrawItem> items = drawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->hittable && it->screenRect.contains(screenPoint))
+        if (it->hittable && it->covers(screenPoint))
             return it->graphic;
     }
     return nullptr;
@@ -228,6 +238,20 @@ Component* UiSystem::findHandler(const Object* from, bool drag) {
 }
 
 // --- Pointer routing ---
+
+bool UiSystem::scroll(Vec2 position, Vec2 steps) {
+    const Graphic* hit = raycast(position);
+    for (const Object* o = hit ? &hit->object() : nullptr; o; o = o->parent()) {
+        for (Component* c : o->getComponents<Component>()) {
+            auto* t = dynamic_cast<PointerTarget*>(c);
+            if (!c->isLive() || !t || !t->handlesScroll())
+                continue;
+            t->onScroll({kPrimaryPointer, position, position, steps, this});
+            return true;
+        }
+    }
+    return false;
+}
 
 PointerEvent UiSystem::event(int id, const Pointer& p, Vec2 delta) {
     return {id, p.position, p.pressPosition, delta, this};

@@ -56,6 +56,12 @@ struct UiDrawItem {
     float groupAlpha = 1;
     /// Takes the pointer (raycast target, canvas raycasts, groups allow).
     bool hittable = false;
+    /// Under a RectMask: drawn and hit only inside `clip` (screen pixels), the
+    /// overlap of every mask above it.
+    bool clipped = false;
+    Rect2 clip;
+    /// Whether the point is on the item: in its rectangle and in its clip.
+    bool covers(Vec2 p) const { return screenRect.contains(p) && (!clipped || clip.contains(p)); }
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -113,6 +119,10 @@ public:
     void pointerDown(Vec2 position, int pointerId = kPrimaryPointer);
     void pointerMove(Vec2 position, int pointerId = kPrimaryPointer);
     void pointerUp(Vec2 position, int pointerId = kPrimaryPointer);
+    /// The mouse wheel turned `steps` (x to the right, y away from the user)
+    /// over `position`: the nearest live wheel taker on the hit object or
+    /// above it gets it. False when nothing took it.
+    bool scroll(Vec2 position, Vec2 steps);
     bool pointerHeld(int pointerId = kPrimaryPointer) const;
 
     using PointerObserver = std::function<void(PointerPhase, int pointerId, Vec2 position)>;
@@ -159,8 +169,14 @@ private:
     };
 
     std::vector<Canvas*> orderedRoots() const;
-    void collect(const Object& o, const UiFrame& parentFrame, UiGroupState group, bool isRoot,
-                 const Canvas& canvas, float scale, std::vector<UiDrawItem>& out) const;
+    /// The clip an object's graphics get: none, or the overlap of the masks.
+    struct Clip {
+        bool on = false;
+        Rect2 rect;
+    };
+    void collect(const Object& o, const UiFrame& parentFrame, UiGroupState group, Clip clip,
+                 bool isRoot, const Canvas& canvas, float scale,
+                 std::vector<UiDrawItem>& out) const;
     PointerEvent event(int id, const Pointer& p, Vec2 delta);
     void notify(PointerPhase phase, int id, Vec2 position);
     UiResult reachable(Object& object, Component* handler, Vec2& centre) const;

@@ -45,8 +45,16 @@
 #include "game/settings/pause_menu_opener.h"
 #include "game/settings/setting_canvas.h"
 #include "game/settings/setting_menu_controller.h"
-#include "game/stand_ins/placeholder_ennemie.h"
-#include "game/stand_ins/skin_scene_shell.h"
+#include "game/skins/bg_special_controller.h"
+#include "game/skins/items_panel_controller.h"
+#include "game/skins/maneger_skins.h"
+#include "game/skins/pickup.h"
+#include "game/skins/progress_manager.h"
+#include "game/skins/reseat_skins.h"
+#include "game/skins/skin_selected.h"
+#include "game/skins/skin_start.h"
+#include "game/skins/special_item_progress.h"
+#include "game/skins/switch_skin_selected.h"
 #include "game/ui_effects/canvas_message_controller.h"
 #include "game/ui_effects/great_job_text.h"
 #include "game/ui_effects/scroll_manual.h"
@@ -66,7 +74,6 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
     registerLevelObjectComponents(registry);
-    registry.add<PlaceholderEnnemie>("PlaceholderEnnemie");
     registry.add<PlayerMovement>("PlayerMovement");
     registry.add<RigidBodyMvt>("RigidBodyMvt");
     registry.add<Controller>("Controller");
@@ -91,7 +98,16 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<CreateMoney>("CreateMoney");
     registry.add<Money>("Money");
     registry.add<EnnemeieBonuse>("EnnemeieBonuse");
-    registry.add<SkinSceneShell>("SkinSceneShell");
+    registry.add<manegerSkins>("manegerSkins");
+    registry.add<SkinStart>("SkinStart");
+    registry.add<SkinSelected>("SkinSelected");
+    registry.add<SwitchSkinSelected>("SwitchSkinSelected");
+    registry.add<Pickup>("Pickup");
+    registry.add<ItemsPanelController>("ItemsPanelController");
+    registry.add<ProgressManager>("ProgressManager");
+    registry.add<SpecialItemProgress>("SpecialItemProgress");
+    registry.add<BGSpecialController>("BGSpecialController");
+    registry.add<ReseatSkins>("ReseatSkins");
     registry.add<Spin>("Spin");
     registry.add<WheelFace>("WheelFace");
     registry.add<FreeCoin>("FreeCoin");

@@ -9,6 +9,8 @@
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
 #include "game/profile/singleton.h"
+#include "game/skins/maneger_skins.h"
+#include "game/skins/special_item_progress.h"
 
 namespace sl::game {
 
@@ -24,6 +26,7 @@ void forEachFlag(F&& f) {
     f("SharedFlags::canKill", SharedFlags::canKill, false);
     f("GameControl::IsRewardedAfterWin", GameControl::IsRewardedAfterWin, false);
     f("Singleton::currentsceneIndex", Singleton::currentsceneIndex, 0);
+    f("SpecialItemProgress::skin", SpecialItemProgress::skin, nullptr);
 }
 
 /// Calls f(name, ref) for each `_instance` field.
@@ -52,6 +55,7 @@ std::string describe(const T& value) {
 
 void resetGameStatics() {
     EventController::clearAll();
+    manegerSkins::changeSkinStat.clear();
     forEachFlag([](const char*, auto& value, auto start) { value = start; });
     forEachInstance([](const char*, auto& ref) { ref = {}; });
 }
@@ -63,6 +67,9 @@ std::vector<std::string> gameStaticsLeftovers() {
             out.push_back("event " + std::string(name) + " has " + std::to_string(n) +
                           (n == 1 ? " listener" : " listeners"));
     });
+    if (const std::size_t n = manegerSkins::changeSkinStat.count())
+        out.push_back("event manegerSkins::changeSkinStat has " + std::to_string(n) +
+                      (n == 1 ? " listener" : " listeners"));
     forEachFlag([&out](const char* name, const auto& value, auto start) {
         if (value != start)
             out.push_back(std::string(name) + " is " + describe(value));

@@ -1,20 +1,8 @@
 #!/usr/bin/env bash
 # The first level played against its real enemy: one that sees the player
 # through its cone ends the level in a loss after its detection time, and one
-# that the player kills is counted down and wins the level. The level scene is
-# written by the generator with real enemies into a build list of its own.
+# that the player kills is counted down and wins the level.
 source "$(dirname "$0")/lib.bash"
-
-ASSETS="$(mktemp -d)"
-trap 'rm -rf "$DATA" "$ASSETS"' EXIT
-for f in assets/*; do
-    [ "$(basename "$f")" = scenes ] || ln -s "$PWD/$f" "$ASSETS/"
-done
-mkdir "$ASSETS/scenes"
-for f in assets/scenes/*; do
-    [ "$(basename "$f")" = level.json ] || ln -s "$PWD/$f" "$ASSETS/scenes/"
-done
-(cd tools/scenegen && python3 level.py "$ASSETS/scenes/level.json") >/dev/null
 
 START='frames 1
 tap levelManagment.AcceptTerms
@@ -34,7 +22,7 @@ stick 0 0
 until loss max 8
 state
 quit
-" --assets "$ASSETS"
+"
 check "the level starts with its one enemy up" line_matches 6 '"enemiesAlive":1[,}]'
 check "seen, the player loses the level" test "$(echo "$OUT" | sed -n 12p)" = "ok"
 check "the loss freezes the game" line_matches 13 '"timeScale":0\.0'
@@ -53,7 +41,7 @@ seconds 1
 state
 until win max 8
 quit
-" --assets "$ASSETS"
+"
 check "the kill lowers the enemies up" line_matches 12 '"enemiesAlive":0[,}]'
 check "the kill is counted" line_matches 12 '"NBkill":1[,}]'
 check "and wins the level" test "$(echo "$OUT" | sed -n 13p)" = "ok"

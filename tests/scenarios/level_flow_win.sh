@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A level won: the start screen, play, all enemies down, the 50 coins counted
+# A level won: the start screen, play, its enemy killed by the player, the 50 coins counted
 # in steps, the next level saved and loaded; the next run starts on it.
 source "$(dirname "$0")/lib.bash"
 
-run_script 'frames 1
+run_script "frames 1
 tap levelManagment.AcceptTerms
 until scene 2 max 5
 seconds 0.5
@@ -12,8 +12,7 @@ get GameControl/Canvas/StartScreen/Coins/Value
 state
 tap MainMenu.SatrtGame
 get GameControl/Canvas/Hud
-tap PlaceholderEnnemie.Down
-state
+${KILL_FIRST}state
 until win max 1
 seconds 4.62
 get GameControl
@@ -26,7 +25,7 @@ until scene 3 max 1
 frames 1
 state
 quit
-'
+"
 check "the level scene is up" test "$(echo "$OUT" | sed -n 3p)" = "ok"
 check "the start screen shows Level 2" line_matches 5 '"text":"Level 2"'
 check "the start screen shows the coins" line_matches 6 '"text":"0"'
@@ -36,17 +35,17 @@ check "one enemy is up" line_matches 7 '"enemiesAlive":1[,}]'
 check "play is pressed" test "$(echo "$OUT" | sed -n 8p)" = "ok"
 check "play shows the in-level interface" line_matches 9 '^\{"activeInHierarchy":true'
 check "play raises the start" grep -q "^Game started$" "$DATA/stderr"
-check "the kill counts" line_matches 11 '"NBkill":1[,}]'
-check "no enemy is left" line_matches 11 '"enemiesAlive":0[,}]'
-check "the profile's state is win at once" line_matches 11 '"state":"win"'
-check "until win holds" test "$(echo "$OUT" | sed -n 12p)" = "ok"
-check "the coins are being counted in steps of 5" line_matches 14 '"AllCoins":(5|10|15|20|25|30|35|40|45)[,}]'
-check "the profile is not paid during the count" line_matches 15 '"coins":0[,}]'
-check "the next level is saved before the count ends" line_matches 15 '"coins":[0-9]+,"level":3,'
-check "50 coins are paid" line_matches 17 '"coins":50[,}]'
-check "the coins to count show 0" line_matches 18 '"text":"0"'
-check "the next-level button loads build index 3" test "$(echo "$OUT" | sed -n 20p)" = "ok"
-check "the next scene plays level 3" line_matches 22 '"LevelIndex":3,"NBkill":0,"NbEnnemy":2'
+check "the kill counts" line_matches 16 '"NBkill":1[,}]'
+check "no enemy is left" line_matches 16 '"enemiesAlive":0[,}]'
+check "the profile's state is win at once" line_matches 16 '"state":"win"'
+check "until win holds" test "$(echo "$OUT" | sed -n 17p)" = "ok"
+check "the coins are being counted in steps of 5" line_matches 19 '"AllCoins":(5|10|15|20|25|30|35|40|45)[,}]'
+check "the profile is not paid during the count" line_matches 20 '"coins":0[,}]'
+check "the next level is saved before the count ends" line_matches 20 '"coins":[0-9]+,"level":3,'
+check "50 coins are paid" line_matches 22 '"coins":50[,}]'
+check "the coins to count show 0" line_matches 23 '"text":"0"'
+check "the next-level button loads build index 3" test "$(echo "$OUT" | sed -n 25p)" = "ok"
+check "the next scene plays level 3" line_matches 27 '"LevelIndex":3,"NBkill":0,"NbEnnemy":2'
 check "exit status 0" test "$STATUS" -eq 0
 
 run_script 'until scene 3 max 4

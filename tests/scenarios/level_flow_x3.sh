@@ -4,18 +4,17 @@
 # pays the bonus.
 source "$(dirname "$0")/lib.bash"
 
-win_script='frames 1
+win_script="frames 1
 tap levelManagment.AcceptTerms
 until scene 2 max 5
 seconds 0.5
 tap MainMenu.SatrtGame
-tap PlaceholderEnnemie.Down
-seconds 5.5
+${KILL_FIRST}seconds 5.5
 state
 tap GameControl.GetBonuse
 frames 3
 state
-'
+"
 
 run_script "${win_script}get GameControl/Canvas/WinPanel/GreatJob
 frames 2
@@ -23,12 +22,12 @@ tap GameControl.GetBonuse
 state
 quit
 " --ads rewarded=ready,interstitial=ready,outcome=reward,duration=0
-check "the base 50 is paid first" line_matches 8 '"coins":50[,}]'
-check "the x3 button is pressed" test "$(echo "$OUT" | sed -n 9p)" = "ok"
-check "the video pays 150" line_matches 11 '"coins":200[,}]'
-check "the praise shows" line_matches 12 '^\{"activeInHierarchy":true'
-check "the x3 button is gone" line_matches 14 '^error: '
-check "nothing more is paid" line_matches 15 '"coins":200[,}]'
+check "the base 50 is paid first" line_matches 13 '"coins":50[,}]'
+check "the x3 button is pressed" test "$(echo "$OUT" | sed -n 14p)" = "ok"
+check "the video pays 150" line_matches 16 '"coins":200[,}]'
+check "the praise shows" line_matches 17 '^\{"activeInHierarchy":true'
+check "the x3 button is gone" line_matches 19 '^error: '
+check "nothing more is paid" line_matches 20 '"coins":200[,}]'
 check "exit status 1 for the refused tap only" test "$STATUS" -eq 1
 
 rm -rf "$DATA"/*
@@ -38,9 +37,9 @@ frames 3
 state
 quit
 " --ads rewarded=ready,interstitial=ready,outcome=close,duration=0
-check "a closed x3 video pays nothing" line_matches 11 '"coins":50[,}]'
-check "the x3 button stays for another video" test "$(echo "$OUT" | sed -n 13p)" = "ok"
-check "the next watched video pays the bonus" line_matches 15 '"coins":200[,}]'
+check "a closed x3 video pays nothing" line_matches 16 '"coins":50[,}]'
+check "the x3 button stays for another video" test "$(echo "$OUT" | sed -n 18p)" = "ok"
+check "the next watched video pays the bonus" line_matches 20 '"coins":200[,}]'
 check "exit status 0 with a closed video" test "$STATUS" -eq 0
 
 finish

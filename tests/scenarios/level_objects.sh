@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The level objects' test level, played through the automation interface: a
-# locked door and its carrier, a teleport, the spinner, and losses to a laser
-# and to spikes with the loss panel moving while the game is frozen.
+# locked door and the enemy carrying its card, killed by the player, a
+# teleport, the spinner, and losses to a laser and to spikes with the loss
+# panel moving while the game is frozen.
 source "$(dirname "$0")/lib.bash"
 
 # The test level is not in the build list: a build list that holds it alone.
@@ -37,13 +38,22 @@ seconds 1
 tap MainMenu.SatrtGame
 '
 
+# North to the locked door; west along its wall into knife reach of the
+# carrier, who stands facing away; back east and north through the door.
 run_script "${START}stick 0 1
 seconds 1.5
 state
 get GameControl/Canvas/Hud/CardRequired
 seconds 1
 state
-tap Levels/Objects/StandIn/Strip/Carrier
+stick -1 0
+seconds 0.5
+stick 0 0
+seconds 1.5
+state
+stick 1 0
+seconds 0.45
+stick 0 1
 seconds 2
 stick 0 0
 frames 2
@@ -67,26 +77,27 @@ seconds 0.3
 get Player
 quit
 " --assets "$ASSETS"
-read_fields "6 ['player']['position'][2]" "7 ['activeSelf']" "9 ['player']['position'][2]" \
-    "14 ['player']['position'][2]" "15 ['activeSelf']" "16 DoorController ['fields']['HasAcard']" \
-    "19 ['player']['active']" "24 ['player']['position'][0]" "24 ['player']['position'][2]" \
-    "27 PlayerMovement ['enabled']" "27 ['position'][0]" "27 ['position'][2]" \
-    "29 PlayerMovement ['enabled']" "29 ['position'][0]" "29 ['position'][2]" \
-    "31 PlayerMovement ['enabled']" "31 PlayerMovement ['fields']['playerSpeed']"
+read_fields "6 ['player']['position'][2]" "7 ['activeSelf']" "9 ['player']['position'][2]" "14 ['level']['NBkill']" "14 ['enemiesAlive']" \
+    "21 ['player']['position'][2]" "22 ['activeSelf']" "23 DoorController ['fields']['HasAcard']" \
+    "26 ['player']['active']" "31 ['player']['position'][0]" "31 ['player']['position'][2]" \
+    "34 PlayerMovement ['enabled']" "34 ['position'][0]" "34 ['position'][2]" \
+    "36 PlayerMovement ['enabled']" "36 ['position'][0]" "36 ['position'][2]" \
+    "38 PlayerMovement ['enabled']" "38 PlayerMovement ['fields']['playerSpeed']"
 check "the run succeeds" test "$STATUS" -eq 0
 check "the locked door stops the player" near "${V[0]}" -4.6 0.1
 check "and shows the card message" test "${V[1]}" = True
 check "he stays stopped" near "${V[2]}" -4.6 0.1
-check "the carrier's kill opens the door: he walks through to the pad" near "${V[3]}" 1.9 0.1
-check "the message is gone" test "${V[4]}" = False
-check "the door is unlocked" test "${V[5]}" = True
-check "the teleport button hides the player" test "${V[6]}" = False
-check "the confirmed pad's exit takes him" test "${V[7]},${V[8]}" = "5.0,7.400000095367432"
-check "the spinner takes his control" test "${V[9]}" = False
-check "and knocks him about" awk -v x="${V[13]}" -v y="${V[10]}" -v z="${V[14]}" -v w="${V[11]}" \
+check "the player kills the carrier, the guard stays up" test "${V[3]},${V[4]}" = "1,1"
+check "the carrier's kill opens the door: he walks through to the pad" near "${V[5]}" 1.9 0.1
+check "the message is gone" test "${V[6]}" = False
+check "the door is unlocked" test "${V[7]}" = True
+check "the teleport button hides the player" test "${V[8]}" = False
+check "the confirmed pad's exit takes him" test "${V[9]},${V[10]}" = "5.0,7.400000095367432"
+check "the spinner takes his control" test "${V[11]}" = False
+check "and knocks him about" awk -v x="${V[15]}" -v y="${V[12]}" -v z="${V[16]}" -v w="${V[13]}" \
     'BEGIN { exit !((x - y) ^ 2 + (z - w) ^ 2 > 9) }'
-check "for two seconds" test "${V[12]}" = False
-check "then gives it back at speed 8" test "${V[15]},${V[16]}" = "True,8.0"
+check "for two seconds" test "${V[14]}" = False
+check "then gives it back at speed 8" test "${V[17]},${V[18]}" = "True,8.0"
 
 LOSS='until loss max 3
 state

@@ -33,3 +33,26 @@ check() {  # check DESCRIPTION COMMAND...
 line_matches() { echo "$OUT" | sed -n "${1}p" | grep -Eq -- "$2"; }
 
 finish() { [ "$failures" -eq 0 ]; }
+
+# The first level played on the stick, started just after PLAY with the player
+# up (he comes 0.4 s after the level scene). Its one enemy walks a beat across
+# the north of the map (see enemies_level.sh).
+# KILL_FIRST walks straight north into knife reach beside its cone, taps the
+# first-kill message away and waits for the kill: six lines of output, the last
+# "ok" in the frame of the kill (a kill wins the level at once).
+KILL_FIRST='stick 0 1
+seconds 1.4
+stick 0 0
+seconds 1
+tap Levels/Level2/Tutorial/Message
+until win max 3
+'
+# SEEN_BY_FIRST walks to the east end of the beat, where the enemy's cone finds
+# the player, and waits for the loss: six lines, the last "ok" at the loss.
+SEEN_BY_FIRST='stick 1 0
+seconds 0.75
+stick 0 1
+seconds 1.75
+stick 0 0
+until loss max 8
+'

@@ -1,60 +1,22 @@
-# The level scene: every level record with its map and stand-in enemies, the
+# The level scene: every level record with its map and its enemies, the
 # level manager, the game controller with its screens, the player with his
 # action buttons and the camera. Every build index from 2 on loads this same file.
+import os
 import sys
 from ui import *
+from levelmap import MapError, catalogue_items, load_all
+import skin_screens
 
 out = sys.argv[1]
-# The levels are played by real enemies once the player can see and kill them;
-# until then `--stand-ins` keeps the stand-in enemies and their buttons.
-STAND_INS = "--stand-ins" in sys.argv[2:]
-
-# (number, enemies, bonus, inner walls as (x, z, sx, sz)).
-LEVELS = [
-    (2, 1, False, []),
-    (3, 2, False, [(0, 2, 8, 0.5)]),
-    (4, 3, False, [(-3, 0, 0.5, 8), (3, 3, 6, 0.5)]),
-    (5, 3, False, [(0, -2, 10, 0.5), (-5, 4, 0.5, 6)]),
-    (6, 8, True, []),
-    (7, 4, False, [(-4, 0, 8, 0.5), (4, 4, 8, 0.5)]),
-    (8, 4, False, [(0, 0, 0.5, 12), (-5, 5, 6, 0.5)]),
-    (9, 5, False, [(-3, -3, 10, 0.5), (3, 3, 10, 0.5)]),
-    (10, 5, False, [(0, 0, 12, 0.5), (0, 6, 0.5, 6)]),
-    (11, 10, True, [(0, 0, 4, 4)]),
-]
-HALF = 10  # maps are 20 x 20 units
-
-
-def enemy_spots(n, bonus):
-    """Spread the enemies over the map, away from the start in the south."""
-    spots = []
-    cols = 5 if n > 4 else n
-    for i in range(n):
-        row, col = divmod(i, cols)
-        x = -8 + (16 / max(cols - 1, 1)) * col if cols > 1 else 0
-        z = 7 - 4 * row if not bonus else 6 - 5 * row
-        x, z = round(x, 2), round(z, 2)
-        spots.append((int(x) if x == int(x) else x, 0, int(z) if z == int(z) else z))
-    return spots
-
-
-def stand_in_controls(path, n):
-    """Buttons that stand for the enemies: take one down, or be spotted by the first."""
-    kids = []
-    for i in range(n):
-        row, col = divmod(i, 5)
-        x = -208 + 104 * col
-        y = -50 - 88 * row
-        kids.append(button("Down%d" % (i + 1), "Down %d" % (i + 1),
-                           [call(path + "/Ennemie%d:PlaceholderEnnemie" % (i + 1), "Down")],
-                           rect((0.5, 1), (x, y), (100, 80)), color="#c0392bff", caption_size=24,
-                           active=False))
-    rows = (n + 4) // 5
-    kids.append(button("Spotted", "Spotted!", [call(path + "/Ennemie1:PlaceholderEnnemie", "SpotPlayer")],
-                       rect((0.5, 1), (0, -50 - 88 * rows), (220, 80)), color="#8e44adff",
-                       caption_size=26, active=False))
-    return obj("StandIn", [canvas(1)], [
-        obj("Strip", [rect((0.5, 0.5), (0, 120), (540, 100 + 88 * rows))], kids)])
+# Every level comes from its map in assets/levels/ (see levelmap.py).
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+try:
+    LEVELS = load_all(os.path.join(ROOT, "assets", "levels"),
+                      catalogue_items(os.path.join(ROOT, "assets", "catalogue.json")))
+except MapError as e:
+    sys.exit(str(e))
+HALF = 10  # the border walls enclose 20 x 20 units around the map's 19 x 19 cells
 
 
 def floor_tiles():
@@ -70,35 +32,60 @@ def floor_tiles():
     return tiles
 
 
-def level_object(number, n, bonus, walls):
-    path = "Levels/Level%d" % number
-    children = [obj("Floor", [], floor_tiles()), obj("Start", position=[0, 0, -7])]
+def num(v):
+    v = round(v, 2)
+    return int(v) if v == int(v) else v
+
+
+def at(x, z):
+    return [num(x), 0, num(z)]
+
+
+def level_object(lv):
+    path = "Levels/Level%d" % lv.number
+    children = [obj("Floor", [], floor_tiles()), obj("Start", position=at(*lv.start))]
     border = [(0, HALF, 2 * HALF, 0.5), (0, -HALF, 2 * HALF, 0.5), (HALF, 0, 0.5, 2 * HALF),
               (-HALF, 0, 0.5, 2 * HALF)]
-    for i, (x, z, sx, sz) in enumerate(border + walls):
+    for i, (x, z, sx, sz) in enumerate(border + lv.walls):
         children.append({"template": "templates/wall.json", "name": "Wall%d" % (i + 1),
-                         "position": [x, 0, z], "scale": [sx, 1, sz]})
-    if STAND_INS:
-        children += stand_in_enemies(path, n, bonus)
-    else:
-        children += enemy_placement(path, number, n, bonus, walls)
-    return obj("Level%d" % number, [], children, active=False)
+                         "position": at(x, z), "scale": [num(sx), 1, num(sz)]})
+    children += enemy_placement(path, lv)
+    children += level_objects(path, lv)
+    if lv.bonus:
+        children.append(navigation_floor())
+    return obj("Level%d" % lv.number, [], children, active=False)
 
 
-def stand_in_enemies(path, n, bonus):
-    children = []
-    for i, (x, y, z) in enumerate(enemy_spots(n, bonus)):
-        controls = [path + "/StandIn/Strip/Down%d" % (i + 1)]
-        if i == 0:
-            controls.append(path + "/StandIn/Strip/Spotted")
-        children.append({"template": "templates/ennemie.json", "name": "Ennemie%d" % (i + 1),
-                         "position": [x, 0, z], "rotation": [0, 180, 0],
-                         # Inert: neither walking and watching nor found by the player.
-                         "overrides": {":EnnemiePatrol": {"enabled": False},
-                                       ":CapsuleCollider": {"enabled": False}},
-                         "components": [{"type": "PlaceholderEnnemie", "controls": controls}]})
-    children.append(stand_in_controls(path, n))
-    return children
+def facing(a, b):
+    """The heading (degrees about y) from a towards b; south when they are one spot."""
+    import math
+    if a == b:
+        return 180
+    return num(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360)
+
+
+def enemies_in_order(lv):
+    """(name, template, position, heading, description) of every enemy, guards and
+    drones first (their number is their route's), then reserves, then wanderers."""
+    out = []
+    for i, e in enumerate(lv.guards):
+        route = e["route"]
+        heading = facing(route[0], route[1]) if len(route) > 1 else e["facing"]
+        out.append(("Ennemie%d" % (i + 1), "drone" if e["kind"] == "drone" else "ennemie",
+                    route[0], heading, e))
+    for k, e in enumerate(lv.reserves):
+        out.append(("Ennemie%d" % (len(out) + 1), "ennemie", e["at"], e["facing"], e))
+    for xz in lv.wanderers:
+        out.append(("Ennemie%d" % (len(out) + 1), "ennemie_bonus", xz, 180, None))
+    return out
+
+
+def carrier(o, e):
+    """A guard carrying a key card: the card over his head, the card's event on his death."""
+    if e and e.get("card"):
+        o.setdefault("components", []).append({"type": "EnnemieCard", "cardtype": e["card"]})
+        o["children"] = [{"template": "templates/carrier_card_%s.json" % e["card"], "name": "Card"}]
+    return o
 
 
 # --- Enemies, their routes and their corpses ---
@@ -106,73 +93,76 @@ def stand_in_enemies(path, n, bonus):
 ENEMY_COLOURS = [[0.87, 0.29, 0.24, 1], [0.61, 0.27, 0.72, 1], [0.91, 0.49, 0.13, 1],
                  [0.75, 0.16, 0.38, 1], [0.35, 0.31, 0.75, 1]]
 BONUS_COLOUR = [0.95, 0.72, 0.2, 1]
-# The difficulty of the i-th enemy of a level: the first levels only watch.
-DIFFICULTIES = ["Hard", "Meduim", "Hard", "VeryHard", "Meduim"]
 
 
-def blocked(x, z, walls, margin=0.7):
-    """Whether the point lies on an inner wall (with a margin) or outside the map."""
-    if abs(x) > HALF - 1.2 or abs(z) > HALF - 1.2:
-        return True
-    return any(abs(x - wx) < sx / 2 + margin and abs(z - wz) < sz / 2 + margin
-               for wx, wz, sx, sz in walls)
-
-
-def segment_clear(a, b, walls):
-    steps = 20
-    return all(not blocked(a[0] + (b[0] - a[0]) * t / steps, a[1] + (b[1] - a[1]) * t / steps, walls)
-               for t in range(steps + 1))
-
-
-def route_for(x, z, walls, length=2.5):
-    """A two-point beat through the spot, across the map first, else along it."""
-    if blocked(x, z, walls):
-        for dx in (1.5, -1.5, 3, -3):
-            if not blocked(x + dx, z, walls):
-                x += dx
-                break
-    for d in ((length, 0), (0, length), (length / 2, 0), (0, length / 2)):
-        a, b = (x - d[0], z - d[1]), (x + d[0], z + d[1])
-        if segment_clear(a, b, walls):
-            return [a, b]
-    return [(x, z)]
-
-
-def num(v):
-    v = round(v, 2)
-    return int(v) if v == int(v) else v
-
-
-def enemy_placement(path, number, n, bonus, walls):
-    """Enemies on their beats, the route hand-over and the corpse pool."""
-    if bonus:
-        kids = [{"template": "templates/ennemie_bonus.json", "name": "Ennemie%d" % (i + 1),
-                 "position": [x, 0, z], "rotation": [0, 180, 0],
-                 "overrides": {":EnnemeieBonuse": {"MaterialColor": BONUS_COLOUR}}}
-                for i, (x, _, z) in enumerate(enemy_spots(n, bonus))]
-        return kids + [corpse_pool(path, n)]
+def enemy_placement(path, lv):
+    """Enemies on their routes, the route hand-over to the reserves and the corpse pool."""
     kids, routes = [], []
-    for i, (x, _, z) in enumerate(enemy_spots(n, bonus)):
-        beat = route_for(x, z, walls)
-        name = "Ennemie%d" % (i + 1)
-        points = []
-        for j, (px, pz) in enumerate(beat):
-            points.append(obj("P%d" % (j + 1), position=[num(px), 0, num(pz)]))
-        routes.append(obj("Route%d" % (i + 1), [], points))
-        sx, sz = beat[0]
-        kids.append({"template": "templates/ennemie.json", "name": name,
-                     "position": [num(sx), 0, num(sz)], "rotation": [0, 180, 0],
-                     "overrides": {":EnnemiePatrol": {
-                         "EnnemieId": i + 1, "MaterialColor": ENEMY_COLOURS[i % len(ENEMY_COLOURS)],
-                         "enemyDiffuclty": DIFFICULTIES[i % len(DIFFICULTIES)] if number > 3 else "Hard",
-                         "speed": 1.6 + 0.2 * (i % 3)}}})
-    pathes = [{"idEnnemie": i + 1, "isAlive": True,
-               "Points": ["%s/Routes/Route%d/P%d" % (path, i + 1, j + 1)
-                          for j in range(len(r["children"]))]}
-              for i, r in enumerate(routes)]
-    paths = obj("Paths", [{"type": "PathController", "pathes": pathes,
-                           "ennemeis": ["%s/Ennemie%d" % (path, i + 1) for i in range(n)]}])
-    return kids + [obj("Routes", [], routes), paths, corpse_pool(path, n)]
+    reserve_id = 0
+    for i, (name, template, (x, z), heading, e) in enumerate(enemies_in_order(lv)):
+        o = {"template": "templates/%s.json" % template, "name": name,
+             "position": at(x, z), "rotation": [0, heading, 0]}
+        if template == "ennemie_bonus":
+            o["overrides"] = {":EnnemeieBonuse": {"MaterialColor": BONUS_COLOUR}}
+            kids.append(o)
+            continue
+        if e["kind"] == "reserve":
+            reserve_id -= 1
+            ident = reserve_id
+        else:
+            ident = i + 1
+            routes.append(obj("Route%d" % ident, [], [obj("P%d" % (j + 1), position=at(px, pz))
+                                                        for j, (px, pz) in enumerate(e["route"])]))
+        patrol = {"EnnemieId": ident, "MaterialColor": ENEMY_COLOURS[i % len(ENEMY_COLOURS)],
+                  "enemyDiffuclty": e["difficulty"], "speed": e["speed"]}
+        if e["task"]:
+            patrol["IsTask"] = True
+        if e["focus"]:
+            patrol["focuseToPlayer"] = True
+        o["overrides"] = {":EnnemiePatrol": patrol}
+        kids.append(carrier(o, e))
+    if routes:
+        pathes = [{"idEnnemie": k + 1, "isAlive": True,
+                   "Points": ["%s/Routes/Route%d/P%d" % (path, k + 1, j + 1)
+                              for j in range(len(r["children"]))]}
+                  for k, r in enumerate(routes)]
+        walkers = [path + "/" + name for name, template, _, _, _ in enemies_in_order(lv)
+                   if template != "ennemie_bonus"]
+        kids += [obj("Routes", [], routes),
+                 obj("Paths", [{"type": "PathController", "pathes": pathes, "ennemeis": walkers}])]
+    return kids + [corpse_pool(path, lv.enemy_count)]
+
+
+def level_objects(path, lv):
+    """Doors, hazards, pads, spinners and pets of the map."""
+    kids = []
+    for k, (colour, x, z, rotation) in enumerate(lv.doors):
+        kids.append({"template": "templates/key_door_%s.json" % colour, "name": "Door%d" % (k + 1),
+                     "position": at(x, z), "rotation": [0, rotation, 0]})
+    for k, (x, z, rotation, cells) in enumerate(lv.lasers):
+        # The template's beam is four units long.
+        kids.append({"template": "templates/laser.json", "name": "Laser%d" % (k + 1),
+                     "position": at(x, z), "rotation": [0, rotation, 0], "scale": [num(cells / 4), 1, 1]})
+    for k, (x, z) in enumerate(lv.spikes):
+        kids.append({"template": "templates/spike_trap.json", "name": "Spikes%d" % (k + 1),
+                     "position": at(x, z), "scale": [0.55, 1, 0.55]})
+    pad = 0
+    for g, (pads, colour) in enumerate(lv.networks):
+        names = ["Pad%d" % (pad + j + 1) for j in range(len(pads))]
+        for j, (x, z) in enumerate(pads):
+            kids.append({"template": "templates/teleport_pad.json", "name": names[j], "position": at(x, z),
+                         "overrides": {":TeleportSystem": {
+                             "nextTeleport": path + "/" + names[(j + 1) % len(pads)],
+                             "backTeleport": path + "/" + names[j - 1]}}})
+        kids.append(obj("PadNetwork%d" % (g + 1), [{"type": "TeleportGroupe", "color": colour,
+                                                    "meshRenderer": [path + "/" + n + "/Ring" for n in names]}]))
+        pad += len(pads)
+    for k, (x, z) in enumerate(lv.spinners):
+        kids.append({"template": "templates/spinner.json", "name": "Spinner%d" % (k + 1), "position": at(x, z)})
+    for k, (x, z) in enumerate(lv.pets):
+        kids.append({"template": "templates/pet.json", "name": "Pet%d" % (k + 1), "position": at(x, z),
+                     "overrides": {":FollowPlayer": {"target": "Player"}}})
+    return kids
 
 
 def corpse_pool(path, n):
@@ -185,7 +175,8 @@ def corpse_pool(path, n):
 
 
 def navigation_floor():
-    """Every map is 20 x 20 around the origin: one surface serves the wanderers of all."""
+    """The wanderers' floor, in their level: switched on with the level, it has the
+    mesh baked again with that level's walls live."""
     return obj("Navigation", [{"type": "NavMeshSurface",
                                "floors": [{"center": [0, 0, 0], "size": [2 * HALF - 1, 2 * HALF - 1]}]}])
 
@@ -311,7 +302,6 @@ def game_control():
             start_screen(),
             win_panel(),
             loose_panel(),
-            # The special item progress screen comes with the item screens.
             obj("BGspecialProgress", [stretch()], active=False),
         ]),
     ], active=False)
@@ -534,12 +524,13 @@ ACTIONS = GC + "/Hud/Actions"
 
 
 def player_actions():
-    """The kill button under the top bar on the right, clear of the end panels' buttons
-    and the stand-in enemies' strip, and the teleport button shown on a pad."""
+    """The kill button at the bottom right, under the right thumb, above the banner and
+    below the end panels' buttons (the interface stays up under them),
+    and the teleport button shown on a pad."""
     return obj("Actions", [stretch(), {"type": "MovementController", "KillButton": ACTIONS + "/Kill",
                                        "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
         button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
-               rect((1, 1), (-75, -160), (120, 120)), color="#c0392bff", children=[
+               rect((1, 0), (-65, 106), (110, 110)), color="#c0392bff", children=[
                    obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
         button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
                rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),
@@ -564,15 +555,17 @@ scene = {"objects": [
     obj("LevelManager", [{"type": "LevelManager", "SkinMenu": "SkinMenu", "Player": "Player",
                           "cameraBrain": "Main Camera", "panel": "Cover", "gameControl": "GameControl",
                           "repeatLast": 5,
-                          "Levels": [record(n, e, b) for n, e, b, _ in LEVELS]}]),
-    first_level_tutorial(obj("Levels", [], [level_object(n, e, b, w) for n, e, b, w in LEVELS])),
-    navigation_floor(),
+                          "Levels": [record(lv.number, lv.enemy_count, lv.bonus) for lv in LEVELS]}]),
+    first_level_tutorial(obj("Levels", [], [level_object(lv) for lv in LEVELS])),
     player(),
-    # The in-level skin menu comes with the shop.
     obj("SkinMenu", [], active=False),
     with_rewards_and_settings(game_control()),
     obj("Cover", [canvas(100), stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
                   image("#000000ff", raycast=False)]),
 ]}
+# The items lying on the way are the maps' pickups.
+skin_screens.PICKUPS = [(lv.number, (item, kind), at(*xz)) for lv in LEVELS
+                        for kind, item, xz in lv.pickups]
+skin_screens.add_skin_pieces(scene)
 write(out, scene)
 

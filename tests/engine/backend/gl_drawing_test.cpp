@@ -14,6 +14,7 @@
 #include "engine/render/blob_shadow_set.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_registration.h"
 #include "engine/ui/ui_system.h"
@@ -174,6 +175,29 @@ TEST_F(GlDrawingTest, TheInterfaceIsDrawnOverTheSceneWithYUp) {
     EXPECT_EQ(bottomLeft.g, 255) << "the bottom of the canvas is the bottom of the picture";
     EXPECT_EQ(bottomLeft.b, 0);
     EXPECT_EQ(topLeft.b, 255);
+}
+
+TEST_F(GlDrawingTest, AMaskCutsTheInterfaceDrawnBelowIt) {
+    Object& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>().referenceResolution = {64, 64};
+    // A 32 x 32 mask at the bottom left over a 64-wide green bar.
+    Object& mask = canvas.addChild(world.createDetached("Mask"));
+    auto& m = mask.addComponent<UiRect>();
+    m.setAnchors({0, 0}, {0, 0});
+    m.pivot = {0, 0};
+    m.sizeDelta = {32, 32};
+    mask.addComponent<RectMask>();
+    Object& bar = mask.addChild(world.createDetached("Bar"));
+    auto& r = bar.addComponent<UiRect>();
+    r.setAnchors({0, 0}, {0, 0});
+    r.pivot = {0, 0};
+    r.anchoredPosition = {0, 8};
+    r.sizeDelta = {64, 8};
+    bar.addComponent<Image>().color = Color::green();
+    frames(1);
+    EXPECT_EQ(pixel(20, 51).g, 255) << "inside the mask";
+    EXPECT_EQ(pixel(40, 51).g, 0) << "past the mask's right edge";
+    EXPECT_EQ(pixel(40, 51).b, 255);
 }
 
 }  // namespace

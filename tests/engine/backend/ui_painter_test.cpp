@@ -10,6 +10,7 @@
 #include "engine/backend/font_atlas.h"
 #include "engine/backend/ui_painter.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/sprite.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -119,6 +120,30 @@ TEST_F(UiPainterTest, KeepsTheDrawOrderAndBatchesByTexture) {
     const UiVertex& firstOfC = g.vertices[g.batches[1].first];
     EXPECT_EQ(firstOfC.y, 460);
     EXPECT_EQ(firstOfC.v, 1);
+}
+
+TEST_F(UiPainterTest, MaskedItemsGetTheirClipAndBatchesBreakWhereTheClipChanges) {
+    Image& free = image("Free", {40, 40});
+    Object& mask = rectObject(*canvasObject, "Mask", {0.5f, 0.5f}, {}, {100, 100});
+    mask.addComponent<RectMask>();
+    Object& in = rectObject(mask, "In", {0.5f, 0.5f}, {}, {200, 20});
+    in.addComponent<Image>();
+    Object& out = rectObject(mask, "Out", {0.5f, 0.5f}, {0, 300}, {20, 20});
+    out.addComponent<Image>();
+    Image& after = image("After", {10, 10});
+    (void)free;
+    (void)after;
+    UiGeometry g = paint();
+    // Same white texture throughout, yet three batches: free, clipped, free.
+    ASSERT_EQ(g.batches.size(), 3u);
+    EXPECT_FALSE(g.batches[0].clipped);
+    EXPECT_TRUE(g.batches[1].clipped);
+    EXPECT_EQ(g.batches[1].clip, (Rect2{220, 430, 100, 100}));
+    // The image wholly outside its mask is not drawn at all; the one inside
+    // keeps its full shape for the scissor to cut.
+    EXPECT_EQ(g.batches[1].count, 6u);
+    EXPECT_EQ(boxOf(g, 1), (Rect2{170, 470, 200, 20}));
+    EXPECT_FALSE(g.batches[2].clipped);
 }
 
 TEST_F(UiPainterTest, ColoursCarryTintsAndGroupAlphaAndInvisibleItemsAreSkipped) {

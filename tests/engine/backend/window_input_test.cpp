@@ -9,6 +9,7 @@
 #include "engine/backend/window.h"
 #include "engine/backend/window_input.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace sl::test {
@@ -69,6 +70,29 @@ TEST_F(WindowInputTest, PointsBecomeScreenPixelsFromTheBottomLeft) {
     EXPECT_TRUE(win.apply(resized).resized);
     EXPECT_EQ(win.toScreen({960, 0}), (Vec2{960, 540}));
     EXPECT_EQ(win.drawableSize(), (Vec2{960, 540}));
+}
+
+TEST_F(WindowInputTest, TheWheelScrollsTheListUnderTheMouse) {
+    Object& view = rectObject(*canvasObject, "List", {0.5f, 0.5f}, {}, {300, 100});
+    view.addComponent<Image>();
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.horizontal = false;
+    Object& content = view.addChild(world.createDetached("Content"));
+    auto& c = content.addComponent<UiRect>();
+    c.setAnchors({0, 1}, {1, 1});
+    c.pivot = {0.5f, 1};
+    c.sizeDelta = {0, 500};
+    scroll.content = &c;
+    frames(1);
+    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
+    const Vec2 centre = centreOf(view);
+    WindowEvent wheel = pointer(K::Scroll, centre.x / 2, 960 - centre.y / 2);
+    wheel.aux = -2;  // two steps towards the user: on down the list
+    win.apply(wheel);
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1 - 2 * 40.0f / 400, 1e-5f);
+    wheel.position = {5, 5};  // not over the list
+    win.apply(wheel);
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.8f, 1e-5f);
 }
 
 TEST_F(WindowInputTest, KeysAndTheControllerReachTheInputSystemAndItsActions) {

@@ -36,16 +36,16 @@ TEST_F(AutomationReport, ALevelReportsItsRecordThePlayerAndTheEnemiesUp) {
     EXPECT_EQ(r["player"]["position"], Json({0.0, 0.0, -7.0}));
     EXPECT_EQ(r["enemiesAlive"], 0);  // the level object comes up at 0.2 s
     play();
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
+    setAlertTime(3);  // three guards close together: time to walk past them
+    killEnemies(1);
     r = levelReport(*world);
     EXPECT_EQ(r["level"]["NBkill"], 1);
     ASSERT_TRUE(until([&] { return levelReport(*world)["player"]["active"] == true; }, 1));
     r = levelReport(*world);
     EXPECT_EQ(r["enemiesAlive"], 2);
     EXPECT_EQ(automationCondition(*world, "win"), false);
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
-    EXPECT_FALSE(tap("PlaceholderEnnemie", "Down").ok);  // none left to tap
+    killEnemies(2);
+    EXPECT_TRUE(world->findAllWithTag("Ennemie").empty()) << "none left to take";
     r = levelReport(*world);
     EXPECT_EQ(r["enemiesAlive"], 0);
     EXPECT_EQ(r["level"]["NBkill"], 3);
@@ -56,14 +56,14 @@ TEST_F(AutomationReport, WinAndLossHoldFromTheEventUntilTheSceneIsLeft) {
     start();
     toLevelScene();
     play();
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "SpotPlayer").ok);
+    beSeen();
     EXPECT_EQ(automationCondition(*world, "loss"), true);
     EXPECT_EQ(automationCondition(*world, "win"), false);
     ASSERT_TRUE(tap("GameControl", "RestartScene").ok);
     frames(2);
     EXPECT_EQ(automationCondition(*world, "loss"), false);
     play();
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
+    killEnemies(1);
     EXPECT_EQ(automationCondition(*world, "win"), true);
     EXPECT_EQ(automationCondition(*world, "loss"), false);
 }

@@ -2,9 +2,11 @@
 // coin count and next level, the loss and retry, and the x3 bonus.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/camera/camera_brain.h"
+#include "engine/nav/nav_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "game/rewards/free_coin.h"
@@ -77,7 +79,7 @@ TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelAndCountsFiftyCoin
     toLevelScene();
     play();
     const int coinsBefore = profile().coins;
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "Down").ok);
+    killEnemies(1);
     const double kill = now();
     EXPECT_EQ(control()->NBkill, 1);
     EXPECT_EQ(profile().state, GameState::win);  // at once
@@ -142,26 +144,28 @@ TEST_F(LevelFlow, TheNextLevelButtonLoadsTheNextBuildIndex) {
 TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
     start();
     toLevelScene();
-    profile().level = 11;
+    profile().level = 32;
     profile().save();
     start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
-    for (int expectLevel : {11, 12, 13}) {
+    ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
+    for (int expectLevel : {32, 33, 34}) {
         play();
         EXPECT_EQ(level().LevelIndex, expectLevel);
         EXPECT_EQ(text("GameControl/Canvas/Hud/TopBar/LevelText"),
                   "Level " + std::to_string(expectLevel));
-        downAll();
+        // The last chapter's doors, pads and drones are the built-in
+        // player's to play; here only the flow after the win counts.
+        removeEnemies();
         ASSERT_TRUE(until([&] { return active(kWin); }, 3));
         EXPECT_EQ(profile().level, expectLevel + 1);
         ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
         frames(2);
-        EXPECT_EQ(world->activeScene(), 11);  // no build index past the list
+        EXPECT_EQ(world->activeScene(), 32);  // no build index past the list
     }
     frames(1);
-    // Level 14 plays the third record of the last chapter (levels 7 to 11).
-    EXPECT_EQ(level().LevelIndex, 14);
-    EXPECT_EQ(manager().Level.get(), &find("Levels/Level9"));
+    // Level 35 plays the third record of the last chapter (levels 28 to 32).
+    EXPECT_EQ(level().LevelIndex, 35);
+    EXPECT_EQ(manager().Level.get(), &find("Levels/Level30"));
 }
 
 TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
@@ -172,10 +176,10 @@ TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
     profile().coins = kMax - 20;
     profile().save();
     start("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
-    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
     play();
     EXPECT_EQ(level().LevelIndex, kMax);
-    downAll();
+    removeEnemies();
     ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == kMax; }, 8));
     EXPECT_EQ(profile().level, kMax);
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
@@ -215,17 +219,48 @@ TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
     EXPECT_EQ(profile().level, 7);
 }
 
+TEST_F(LevelFlow, TheBonusLevelsWanderersWalkRoundItsCentralBox) {
+    start();
+    toLevelScene();
+    profile().level = 11;
+    profile().save();
+    start();
+    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    ASSERT_TRUE(until([&] { return active("Levels/Level11"); }, 1));
+    frames(1);
+    // The box is 4 x 4 at the centre; the mesh keeps an agent's radius off it.
+    const auto inBox = [](Vec3 p, float margin) {
+        return std::abs(p.x) < 2 + margin && std::abs(p.z) < 2 + margin;
+    };
+    const NavPath across = world->system<NavSystem>()->findPath({-6, 0, 0}, {6, 0, 0});
+    ASSERT_EQ(across.status, NavPathStatus::Complete);
+    EXPECT_GT(across.corners.size(), 2u) << "round the box, not through it";
+    for (const Vec3& c : across.corners)
+        EXPECT_FALSE(inBox(c, 0.3f)) << c.x << "," << c.z;
+
+    play();
+    std::vector<Object*> wanderers = world->findAllWithTag("Ennemie");
+    ASSERT_EQ(wanderers.size(), 10u);
+    int inside = 0;
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        for (Object* w : wanderers)
+            inside += inBox(w->transform().position(), -0.2f) ? 1 : 0;
+    }
+    EXPECT_EQ(inside, 0) << "frames with a wanderer inside the box";
+}
+
 TEST_F(LevelFlow, ALossFreezesTheGameAndRetryReloadsTheScene) {
     start();
     toLevelScene();
     play();
     EXPECT_FALSE(active("GameControl/Canvas/LoosePanel"));
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "SpotPlayer").ok);
+    beSeen();
     EXPECT_EQ(world->timeScale(), 0.0f);
     EXPECT_TRUE(active("GameControl/Canvas/LoosePanel"));
     EXPECT_TRUE(control()->lost());
-    // Frozen: the stand-in controls lie under the loss panel.
-    EXPECT_FALSE(tap("PlaceholderEnnemie", "Down").ok);
+    // Frozen: the kill button lies under the loss panel.
+    EXPECT_FALSE(tap("MovementController", "OnClickKillEvent").ok);
     seconds(1);
     EXPECT_EQ(profile().level, 2);
     ASSERT_TRUE(tap("GameControl", "RestartScene").ok);

@@ -77,7 +77,8 @@ TEST_F(FrontScreens, TheLoadedSceneStaysInsideTheBuildList) {
     };
     start();
     toLevelScene();
-    for (const Case c : {Case{40, 11, 40}, Case{0, 2, 2}, Case{1, 2, 2}, Case{11, 11, 11}}) {
+    for (const Case c : {Case{40, 32, 40}, Case{0, 2, 2}, Case{1, 2, 2}, Case{11, 11, 11},
+                         Case{32, 32, 32}}) {
         SCOPED_TRACE(c.level);
         profile().level = c.level;
         profile().save();
@@ -152,7 +153,7 @@ TEST_F(FrontScreens, TheSkinSceneLeadsBackToTheLevelScene) {
     frames(3);
     EXPECT_EQ(world->activeScene(), 1);
     EXPECT_EQ(Singleton::currentsceneIndex, 2);
-    ASSERT_TRUE(tap("SkinSceneShell", "Back").ok);
+    ASSERT_TRUE(tap("manegerSkins", "LoadPlayScene").ok);
     frames(3);
     EXPECT_EQ(world->activeScene(), 2);
 }

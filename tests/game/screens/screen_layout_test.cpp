@@ -48,19 +48,22 @@ TEST_F(ScreenLayout, EveryScreenOfALevelIsTouchableAndReadable) {
     ASSERT_TRUE(tap("levelManagment", "AcceptTerms").ok);
     ASSERT_TRUE(until([&] { return world->activeScene() == 2; }, 3));
 
-    profile().level = 11;  // the level with the most stand-in enemies
+    profile().level = 11;  // the level with the most enemies
     profile().save();
     world->loadScene(11);
     ASSERT_TRUE(until([&] { return active("GameControl/Canvas/StartScreen"); }, 1));
     checkScreen("start screen");
     play();
-    checkScreen("playing, ten stand-in enemies");
+    checkScreen("playing, ten enemies");
     downAll();
     ASSERT_TRUE(until([&] { return active("GameControl/Canvas/WinPanel"); }, 3));
     checkScreen("win panel");
-    world->loadScene(11);
+    // The bonus wanderers watch no one: an ordinary enemy sees the player.
+    profile().level = 2;
+    profile().save();
+    world->loadScene(2);
     play();
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "SpotPlayer").ok);
+    beSeen();
     checkScreen("loss panel");
 }
 

@@ -139,8 +139,8 @@ TEST_F(SettingsTest, ThePauseMenuFreezesTheGameAndClosingItRunsItAgain) {
     EXPECT_EQ(world->timeScale(), 1);
 
     // A lost level stands still: no pause is offered, so closing cannot unfreeze it.
-    ASSERT_TRUE(tap("PlaceholderEnnemie", "SpotPlayer").ok);
-    ASSERT_TRUE(until([&] { return control()->lost(); }, 1));
+    beSeen();
+    ASSERT_TRUE(control()->lost());
     auto* opener = world->findObjectOfType<PauseMenuOpener>();
     ASSERT_NE(opener, nullptr);
     opener->Open();
