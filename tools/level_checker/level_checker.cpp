@@ -8,8 +8,7 @@
 //   sightline_levels --list | --content | --level N                  one part (the tests)
 //
 // Exit 0 when every check passed and every normal level was won (a bonus
-// level must be finished); 1 otherwise; 77 for --level when the level's
-// enemies are stand-ins, which no player can meet.
+// level must be finished); 1 otherwise.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +39,6 @@
 #include "game/level_objects/teleport_system.h"
 #include "game/player/rotator_velocity.h"
 #include "game/profile/singleton.h"
-#include "game/stand_ins/placeholder_ennemie.h"
 
 namespace {
 
@@ -49,7 +47,6 @@ using namespace sl::game;
 
 /// Game time past which a level counts as not playable.
 constexpr double kMaxGameSeconds = 180;
-constexpr int kSkipped = 77;
 
 struct Config {
     std::string assets;
@@ -89,7 +86,6 @@ struct LevelInfo {
     int chapter = 0;
     int enemies = 0;
     std::vector<std::string> mechanics;
-    bool standIns = false;
 };
 
 std::string joined(const std::vector<std::string>& v) {
@@ -135,9 +131,6 @@ void describeLevel(LevelInfo& info) {
         m.insert("teleports");
     if (!root->getComponentsInChildren<RotatorVelocity>(true).empty())
         m.insert("spinners");
-    info.standIns = !root->getComponentsInChildren<PlaceholderEnnemie>(true).empty();
-    if (info.standIns)
-        m.insert("stand-in enemies");
     info.mechanics.assign(m.begin(), m.end());
 }
 
@@ -317,7 +310,7 @@ std::string row(int n, const LevelInfo& info, const Outcome* o) {
     char time[32] = "-";
     if (o && o->gameSeconds > 0)
         std::snprintf(time, sizeof time, "%.1f s", o->gameSeconds);
-    std::string result = o ? o->result : "not played (stand-in enemies)";
+    std::string result = o ? o->result : "not played";
     if (o && info.record.IsBonuceLevel)
         result += ", " + std::to_string(o->kills) + "/" + std::to_string(o->total) + " kills";
     return "| " + std::to_string(n) + " | " + std::to_string(info.chapter) + " | " +
@@ -384,10 +377,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cout << kHeader;
-        if (it->second.standIns) {
-            std::cout << row(only, it->second, nullptr) << "\n";
-            return kSkipped;
-        }
         Outcome o = play(c, only, it->second.record.IsBonuceLevel);
         std::cout << row(only, it->second, &o) << "\n";
         return o.passed ? 0 : 1;
@@ -397,11 +386,6 @@ int main(int argc, char** argv) {
     table << kHeader;
     bool allPassed = problems.empty() && !levels.empty();
     for (const auto& [n, info] : levels) {
-        if (info.standIns) {
-            table << row(n, info, nullptr) << "\n";
-            allPassed = false;
-            continue;
-        }
         Outcome o = play(c, n, info.record.IsBonuceLevel);
         allPassed = allPassed && o.passed;
         table << row(n, info, &o) << "\n";
