@@ -63,8 +63,11 @@ public:
         if (on && !player_) {
             player_ = std::make_unique<game::BuiltInPlayer>(world_, seed_);
         } else if (!on && player_) {
+            // The stick goes back to the person's fingers, keys and pad.
             player_->release(*this);
             player_.reset();
+            if (auto* input = world_.system<InputSystem>())
+                input->releaseStick();
         }
     }
     bool playing() const { return player_ != nullptr; }

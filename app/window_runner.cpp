@@ -153,6 +153,9 @@ void WindowRunner::pollEvents(bool playerInput) {
         if (!playerInput && !windowEvent)
             continue;
         WindowInput::Outcome o = input_->apply(e);
+        // F2 hands the controls to the built-in player and back.
+        if (e.kind == K::KeyDown && e.key == Key::F2 && rt_.hooks().bot && rt_.hooks().botPlaying)
+            (void)rt_.hooks().bot(!rt_.hooks().botPlaying());
         if (o.resized)
             updateScreenSize();
         if (o.quit)

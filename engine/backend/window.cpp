@@ -42,6 +42,8 @@ std::optional<Key> keyFromSdl(int32_t keycode) {
             return Key::Tab;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_F2:
+            return Key::F2;
         case SDLK_LSHIFT:
             return Key::LeftShift;
         case SDLK_RSHIFT:

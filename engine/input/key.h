@@ -15,6 +15,7 @@ enum class Key : uint8_t {
     Up, Down, Left, Right,
     Space, Enter, Escape, Tab, Backspace,
     LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    F2,
     Count
 };
 
