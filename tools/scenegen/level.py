@@ -249,8 +249,13 @@ def start_screen():
     ])
 
 
+def sound(clip, volume=0.8):
+    """A sound that plays once each time its object is switched on."""
+    return {"type": "AudioSource", "clip": clip, "volume": volume, "playOnAwake": True}
+
+
 def win_panel():
-    return obj("WinPanel", [stretch(), image(DIM)], [
+    return obj("WinPanel", [stretch(), image(DIM), sound("win")], [
         panel("Card", rect(size=(500, 700)), "#1e2a3aff"),
         label("Title", "LEVEL COMPLETE", 46, rect((0.5, 0.5), (0, 280), (520, 80)), "#f5c542ff"),
         label("CoinsLabel", "Coins won", 28, rect((0.5, 0.5), (0, 200), (400, 44)), "#c8d1dcff"),
@@ -274,7 +279,7 @@ def win_panel():
 
 
 def loose_panel():
-    return obj("LoosePanel", [stretch(), image("#2b0b0be6")], [
+    return obj("LoosePanel", [stretch(), image("#2b0b0be6"), sound("loss")], [
         panel("Card", rect((0.5, 0.5), (0, 60), (500, 520)), "#3a1414ff"),
         label("Title", "SPOTTED!", 64, rect((0.5, 0.5), (0, 220), (520, 100)), "#e74c3cff"),
         label("Subtitle", "Level failed", 32, rect((0.5, 0.5), (0, 140), (400, 50)), "#c8d1dcff"),
