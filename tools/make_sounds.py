@@ -10,6 +10,8 @@
     door      a door sliding open
     hit       the spinner's knock
     key       a chime for a new chapter key
+    kill      a heavy thud with a crack when an enemy goes down
+    throw     a short whoosh when a weapon leaves the hand
     music     a calm four-bar loop (bass, chords, ticks) that repeats seamlessly
 
     python3 tools/make_sounds.py [OUTPUT_DIR]
@@ -174,6 +176,37 @@ def key():
     return fade_edges(normalise(out, 0.55), RATE)
 
 
+def kill():
+    """A heavy thud with a crack on top: an enemy taken down."""
+    rng = random.Random(23)
+    n = int(RATE * 0.35)
+    out, low = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        hz = 110 * (1 - 0.5 * min(t / 0.25, 1))
+        thud = math.sin(2 * math.pi * hz * t) * envelope(t, 0.002, 0.09)
+        noise = rng.uniform(-1, 1)
+        low += (noise - low) * 0.35
+        crack = noise * envelope(t, 0.001, 0.012) + low * envelope(t, 0.002, 0.05)
+        out.append(thud + 0.7 * crack)
+    return fade_edges(normalise(out, 0.7), RATE)
+
+
+def throw():
+    """A short whoosh: band-passed noise whose pitch and loudness swell and fall."""
+    rng = random.Random(31)
+    n = int(RATE * 0.28)
+    out, low, band = [], 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        k = t / (n / RATE)
+        cut = 0.05 + 0.35 * math.sin(math.pi * k)  # the filter opens, then closes
+        low += (rng.uniform(-1, 1) - low) * cut
+        band += (low - band) * 0.5
+        out.append((low - band) * math.sin(math.pi * k) ** 2)
+    return fade_edges(normalise(out, 0.5), RATE)
+
+
 def music():
     """Four bars at 120 beats a minute in A minor: Am F C G. Every note is
     added modulo the loop's length, so tails ring over the seam and the loop
@@ -219,6 +252,8 @@ SOUNDS = {
     "door": (door, RATE),
     "hit": (hit, RATE),
     "key": (key, RATE),
+    "kill": (kill, RATE),
+    "throw": (throw, RATE),
     "music": (music, MUSIC_RATE),
 }
 

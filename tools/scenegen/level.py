@@ -249,8 +249,13 @@ def start_screen():
     ])
 
 
+def sound(clip, volume=0.8):
+    """A sound that plays once each time its object is switched on."""
+    return {"type": "AudioSource", "clip": clip, "volume": volume, "playOnAwake": True}
+
+
 def win_panel():
-    return obj("WinPanel", [stretch(), image(DIM)], [
+    return obj("WinPanel", [stretch(), image(DIM), sound("win")], [
         panel("Card", rect(size=(500, 700)), "#1e2a3aff"),
         label("Title", "LEVEL COMPLETE", 46, rect((0.5, 0.5), (0, 280), (520, 80)), "#f5c542ff"),
         label("CoinsLabel", "Coins won", 28, rect((0.5, 0.5), (0, 200), (400, 44)), "#c8d1dcff"),
@@ -274,7 +279,7 @@ def win_panel():
 
 
 def loose_panel():
-    return obj("LoosePanel", [stretch(), image("#2b0b0be6")], [
+    return obj("LoosePanel", [stretch(), image("#2b0b0be6"), sound("loss")], [
         panel("Card", rect((0.5, 0.5), (0, 60), (500, 520)), "#3a1414ff"),
         label("Title", "SPOTTED!", 64, rect((0.5, 0.5), (0, 220), (520, 100)), "#e74c3cff"),
         label("Subtitle", "Level failed", 32, rect((0.5, 0.5), (0, 140), (400, 50)), "#c8d1dcff"),
@@ -335,28 +340,28 @@ def wheel_screen():
             "_watchButtonText": WS + "/VideoSpin/Label", "CoinsText": WS + "/Coins/Value",
             "audio": WS + "/Wheel", "CloseButton": WS + "/Close"}
     return obj("WheelScreen", [stretch(), image("#0b1320f2")], [
-        label("Title", "LUCKY WHEEL", 52, rect((0.5, 0.5), (0, 390), (520, 80)), "#f5c542ff"),
+        label("Title", "LUCKY WHEEL", 52, rect((0.5, 0.5), (0, 355), (520, 80)), "#f5c542ff"),
         obj("Coins", [rect((1, 1), (-110, -50), (190, 60)), image("#00000066", raycast=False)], [
             obj("Icon", [rect((0, 0.5), (30, 0), (40, 40)),
                          image("#ffffffff", raycast=False, sprite="coin")]),
             label("Value", "0", 34, rect((0, 0.5), (110, 0), (110, 56)), align="MiddleLeft"),
         ]),
-        obj("Disc", [rect((0.5, 0.5), (0, 140), (400, 400)),
+        obj("Disc", [rect((0.5, 0.5), (0, 100), (400, 400)),
                      image("#1e2a3aff", raycast=False, sprite="circle")]),
-        obj("Wheel", [rect((0.5, 0.5), (0, 140), (400, 400)), {"type": "WheelFace", "radius": 140},
+        obj("Wheel", [rect((0.5, 0.5), (0, 100), (400, 400)), {"type": "WheelFace", "radius": 140},
                       spin, {"type": "AudioSource", "clip": "click", "loop": True,
                              "playOnAwake": False, "volume": 0.6}], segments),
-        obj("Pointer", [rect((0.5, 0.5), (0, 350), (28, 44)), image("#f5c542ff", raycast=False)]),
+        obj("Pointer", [rect((0.5, 0.5), (0, 310), (28, 44)), image("#f5c542ff", raycast=False)]),
         button("FreeSpin", "FREE SPIN", [call(WS + "/Wheel:Spin", "click")],
-               rect((0.5, 0.5), (0, -150), (340, 100)), color="#27ae60ff", caption_size=40),
-        obj("Time", [rect((0.5, 0.5), (0, -225), (340, 44))], [
+               rect((0.5, 0.5), (0, -165), (340, 100)), color="#27ae60ff", caption_size=40),
+        obj("Time", [rect((0.5, 0.5), (0, -238), (340, 44))], [
             label("Text", "4:0:0", 30, stretch(), "#c8d1dcff"),
         ], active=False),
         button("VideoSpin", "5 DAILY SPIN", [call(WS + "/Wheel:Spin", "OnclickVideo")],
                rect((0.5, 0.5), (0, -310), (340, 100)), color="#f39c12ff", caption_size=34),
         button("Close", "Close", [call(WS, "SetActive", "false")],
                rect((0, 1), (90, -50), (150, 70)), color="#7f8c8dff", caption_size=30),
-        obj("AnimationMoney", [rect((0.5, 0.5), (0, 140), (360, 260)), image("#000000cc")], [
+        obj("AnimationMoney", [rect((0.5, 0.5), (0, 100), (360, 260)), image("#000000cc")], [
             label("Prize", "+0", 64, rect((0.5, 0.5), (0, 50), (340, 90)), "#f5c542ff"),
             button("Collect", "COLLECT", [call(WS + "/Wheel:Spin", "Ok"),
                                          call(WS + "/AnimationMoney", "SetActive", "false")],
@@ -497,7 +502,9 @@ def first_level_tutorial(levels):
             label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (480, 140)),
                   "#f5c542ff"),
         ], active=False),
-        label("GreatJob", "Great job!", 48, rect((0.5, 0.5), (0, 260), (420, 80)), "#2ecc71ff",
+        # Low on the screen, below the win panel's card that comes up after the kill
+        # (this canvas is drawn over it), left of the kill button.
+        label("GreatJob", "Great job!", 48, rect((0.5, 0.5), (-40, -405), (320, 80)), "#2ecc71ff",
               active=False),
     ]))
     return levels
@@ -567,5 +574,10 @@ scene = {"objects": [
 skin_screens.PICKUPS = [(lv.number, (item, kind), at(*xz)) for lv in LEVELS
                         for kind, item, xz in lv.pickups]
 skin_screens.add_skin_pieces(scene)
+# The wheel screen covers the whole start screen, so it is drawn after every
+# other piece of it (the shop button among them).
+game_control_obj = next(o for o in scene["objects"] if o["name"] == "GameControl")
+start_children = find(find(game_control_obj, "Canvas"), "StartScreen")["children"]
+start_children.append(start_children.pop([c["name"] for c in start_children].index("WheelScreen")))
 write(out, scene)
 
