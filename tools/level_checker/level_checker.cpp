@@ -242,6 +242,18 @@ Outcome play(const Config& c, int n, bool bonus) {
         profile->save();
     }
     rt->hooks().bot(true);
+    // What the built-in player was doing last, for whoever mends it.
+    auto trail = [&]() -> std::string {
+        std::vector<std::string> doing;
+        for (const auto& line : quiet.lines())
+            if (line.rfind("bot: ", 0) == 0)
+                doing.push_back(line.substr(5));
+        size_t from = doing.size() > 4 ? doing.size() - 4 : 0;
+        std::string t;
+        for (size_t i = from; i < doing.size(); ++i)
+            t += (t.empty() ? "" : " > ") + doing[i];
+        return t.empty() ? "" : " (" + t + ")";
+    };
     double started = -1;
     const long maxFrames = static_cast<long>((kMaxGameSeconds + 30) / c.dt);
     for (long f = 0; f < maxFrames; ++f) {
@@ -270,17 +282,7 @@ Outcome play(const Config& c, int n, bool bonus) {
         }
         if (control->lost()) {
             out.result = "lost";
-            // What the built-in player was doing, for whoever mends it.
-            std::vector<std::string> doing;
-            for (const auto& line : quiet.lines())
-                if (line.rfind("bot: ", 0) == 0)
-                    doing.push_back(line.substr(5));
-            size_t from = doing.size() > 4 ? doing.size() - 4 : 0;
-            std::string trail;
-            for (size_t i = from; i < doing.size(); ++i)
-                trail += (trail.empty() ? "" : " > ") + doing[i];
-            if (!trail.empty())
-                out.result += " (" + trail + ")";
+            out.result += trail();
             if (getenv("SL_LEVELS_TRACE")) {
                 if (Object* p = manager->Player.get()) {
                     Vec3 q = p->transform().position();
@@ -297,8 +299,8 @@ Outcome play(const Config& c, int n, bool bonus) {
             return out;
         }
         if (out.gameSeconds > kMaxGameSeconds) {
-            out.result =
-                "lost (not won in " + std::to_string(static_cast<int>(kMaxGameSeconds)) + " s)";
+            out.result = "lost (not won in " + std::to_string(static_cast<int>(kMaxGameSeconds)) +
+                         " s)" + trail();
             return out;
         }
     }
