@@ -1,6 +1,8 @@
 // Free coins for a video.
 #include "game/rewards/free_coin.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"
@@ -33,6 +35,12 @@ void FreeCoin::onDisable() {
     // Unheard answers end the request: a later video of another screen must
     // not pay these coins.
     IsWatched = false;
+    // The count stops with the screen; the reward was earned all the same.
+    if (owed_ > 0) {
+        credit(owed_);
+        owed_ = 0;
+    }
+    ValueWin = 0;
 }
 
 void FreeCoin::onUpdate() {
@@ -64,6 +72,13 @@ void FreeCoin::VideoBonuseRewarded(bool b) {
 void FreeCoin::PayReward(std::int32_t coins) {
     reward_ = coins;
     ValueWin = coins;
+    // What the count will pay: whole steps, the last one past the reward.
+    CoinCount whole(coins, 20);
+    while (!whole.finished()) {
+        owed_ = CoinCount::addSaturated(owed_, whole.take());
+        if (whole.outOfSteps())
+            break;
+    }
     setActiveIfAlive(TimeLine, true);
     startRoutine(Count());
 }
@@ -79,18 +94,23 @@ Routine FreeCoin::Count() {
         }
         const std::int32_t step = count.take();
         ValueWin = count.remaining();
-        if (Singleton* profile = Singleton::_instance.get()) {
-            profile->coins = CoinCount::addSaturated(profile->coins, step);
-            AllCoins = profile->coins;
-            showText(CoinsText, std::to_string(AllCoins));
-            profile->save();
-        } else {
-            AllCoins = CoinCount::addSaturated(AllCoins, step);
-            showText(CoinsText, std::to_string(AllCoins));
-        }
+        owed_ = std::max(CoinCount::addSaturated(owed_, -step), 0);
+        credit(step);
         setActiveIfAlive(TimeLine, false);
         if (count.outOfSteps())
             co_return;
+    }
+}
+
+void FreeCoin::credit(std::int32_t coins) {
+    if (Singleton* profile = Singleton::_instance.get()) {
+        profile->coins = CoinCount::addSaturated(profile->coins, coins);
+        AllCoins = profile->coins;
+        showText(CoinsText, std::to_string(AllCoins));
+        profile->save();
+    } else {
+        AllCoins = CoinCount::addSaturated(AllCoins, coins);
+        showText(CoinsText, std::to_string(AllCoins));
     }
 }
 

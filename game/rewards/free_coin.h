@@ -14,7 +14,8 @@
 namespace sl::game {
 
 /// Each step is added to the profile's coins as they are at that moment and
-/// saved, so coins earned elsewhere during the count are kept.
+/// saved, so coins earned elsewhere during the count are kept. A count cut
+/// short by the screen going (play pressed, scene left) pays the rest at once.
 class FreeCoin : public Component {
 public:
     /// Coin animation shown while the reward starts.
@@ -43,11 +44,15 @@ protected:
 
 private:
     Routine Count();
+    /// Adds `coins` to the profile's balance and saves it.
+    void credit(std::int32_t coins);
 
     std::int32_t AllCoins = 0;
     std::int32_t ValueWin = 0;
     bool IsWatched = false;
     std::int32_t reward_ = 0;
+    /// What the counts under way still have to pay.
+    std::int32_t owed_ = 0;
 };
 
 }  // namespace sl::game
