@@ -4,12 +4,12 @@
 #
 #   tools/refresh_screenshot.sh [OUTPUT.png]
 #
-# A fresh profile first wins the first level headless (terms, play, the walk
-# to the guard and the kill, the next level saved), then the game runs in a
-# 540 x 960 window (under Xvfb when there is no display, or SDL's offscreen
-# driver without xvfb-run) on the level it saved: play, three seconds for the
-# camera to come down behind the player, the screenshot. SIGHTLINE points at
-# the program (default build/sightline).
+# A fresh profile first wins the first level (Level 2) headless: terms,
+# play, the walk to the guard and the kill, the next level saved. Then the
+# game runs in a 540 x 960 window (under Xvfb when there is no display, or
+# SDL's offscreen driver without xvfb-run) on the level it saved, Level 3:
+# play, three seconds for the camera to come down behind the player, the
+# screenshot. SIGHTLINE points at the program (default build/sightline).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUTPUT="${1:-$ROOT/docs/screenshot.png}"
@@ -43,7 +43,7 @@ SCRIPT
     exit 1
 }
 
-# The second level in play, windowed.
+# Level 3 in play, windowed.
 run=("$PROGRAM" --data-dir "$WORK/data" --script -)
 if [ -n "${DISPLAY:-}" ]; then
     window=("${run[@]}")
@@ -65,4 +65,4 @@ SCRIPT
     cat "$WORK/level.out" "$WORK/level.err" >&2
     exit 1
 }
-echo "wrote $OUTPUT from the second level in play"
+echo "wrote $OUTPUT from Level 3 in play"

@@ -280,7 +280,8 @@ def win_panel():
 
 def loose_panel():
     return obj("LoosePanel", [stretch(), image("#2b0b0be6"), sound("loss")], [
-        panel("Card", rect((0.5, 0.5), (0, 60), (500, 520)), "#3a1414ff"),
+        # Tall enough to hold the skip button that loose_panel_skip adds below Retry.
+        panel("Card", rect((0.5, 0.5), (0, 20), (500, 640)), "#3a1414ff"),
         label("Title", "SPOTTED!", 64, rect((0.5, 0.5), (0, 220), (520, 100)), "#e74c3cff"),
         label("Subtitle", "Level failed", 32, rect((0.5, 0.5), (0, 140), (400, 50)), "#c8d1dcff"),
         button("Retry", "Retry", [call("GameControl", "RestartScene")],

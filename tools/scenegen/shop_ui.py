@@ -106,7 +106,7 @@ def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
     kids = [
         obj("Coins", [rect((1, 1), (-100, -46), (180, 56)), image("#00000066", raycast=False)], [
             obj("Icon", [rect((0, 0.5), (28, 0), (38, 38)), image("#ffffffff", raycast=False, sprite="coin")]),
-            label("Value", "0", 32, rect((0, 0.5), (104, 0), (120, 52)), align="MiddleLeft"),
+            label("Value", "0", 32, rect((0, 0.5), (117, 0), (110, 52)), align="MiddleLeft"),
         ]),
         label("Title", "SHOP", 46, rect((0, 1), (110, -46), (200, 60)), "#f5c542ff"),
         tabs(path, "listSkin", list_y + list_h + 32),
