@@ -3,6 +3,7 @@
 // (roots) or by their parent (children); game code holds Refs, not owners.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ public:
 
     LifeToken lifeToken() const { return life_; }
 
+    /// Increases whenever a component is added to this object, marked
+    /// destroyed or removed, so a component that caches a sibling it found can
+    /// tell when to look again.
+    uint32_t componentsVersion() const { return componentsVersion_; }
+
 private:
     friend class World;
     friend class Transform;
@@ -96,6 +102,7 @@ private:
     bool inWorld_ = false;
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
+    uint32_t componentsVersion_ = 0;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
