@@ -102,10 +102,11 @@ private:
     bool inWorld_ = false;
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
-    uint32_t componentsVersion_ = 0;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Next to the transform: code that reads the pose often checks it too.
+    uint32_t componentsVersion_ = 0;
     Transform transform_;
     LifeToken life_;
 };

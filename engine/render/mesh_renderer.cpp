@@ -11,6 +11,7 @@ const Mesh* MeshRenderer::drawnMesh() const {
     if (seen != filterSeen_) {
         filter_ = getComponent<MeshFilter>();
         filterSeen_ = seen;
+        cullHint_ = filter_;
     }
     return filter_ ? filter_->sharedMesh() : nullptr;
 }
