@@ -63,6 +63,7 @@ Component& Object::addComponent(std::unique_ptr<Component> component) {
     if (!c.type_)
         c.type_ = world_.registry().find(std::type_index(typeid(c)));
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     world_.onComponentAdded(c);
     return c;
 }

@@ -3,6 +3,7 @@
 // (roots) or by their parent (children); game code holds Refs, not owners.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ public:
 
     LifeToken lifeToken() const { return life_; }
 
+    /// Increases whenever a component is added to this object, marked
+    /// destroyed or removed, so a component that caches a sibling it found can
+    /// tell when to look again.
+    uint32_t componentsVersion() const { return componentsVersion_; }
+
 private:
     friend class World;
     friend class Transform;
@@ -99,6 +105,8 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Next to the transform: code that reads the pose often checks it too.
+    uint32_t componentsVersion_ = 0;
     Transform transform_;
     LifeToken life_;
 };

@@ -234,6 +234,7 @@ std::unique_ptr<Object> World::copyHierarchy(const Object& src, RemapTable& rema
         cc->object_ = copy.get();
         remap[c.get()] = cc.get();
         copy->components_.push_back(std::move(cc));
+        ++copy->componentsVersion_;
     }
     for (const auto& ch : src.children_) {
         auto cch = copyHierarchy(*ch, remap);
@@ -348,6 +349,7 @@ void World::notifyDestroy(Object& o) {
         if (c.destroyed_)
             continue;
         c.destroyed_ = true;
+        ++o.componentsVersion_;
         if (c.created_)
             c.onDestroy();
         scheduler_.stopAll(c);
@@ -362,6 +364,7 @@ void World::releaseComponents(Object& o) {
     for (auto& c : o.components_)
         scheduler_.stopAll(*c);
     o.components_.clear();
+    ++o.componentsVersion_;
 }
 
 void World::destroyNow(Object& o) {
@@ -385,6 +388,7 @@ void World::destroyComponentNow(Component& c) {
         c.onDisable();
     }
     c.destroyed_ = true;
+    ++c.object_->componentsVersion_;
     if (c.created_)
         c.onDestroy();
     scheduler_.stopAll(c);
@@ -392,8 +396,10 @@ void World::destroyComponentNow(Component& c) {
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     markOrderDirty();
-    if (it != o.components_.end())
+    if (it != o.components_.end()) {
         o.components_.erase(it);
+        ++o.componentsVersion_;
+    }
 }
 
 // --- Finding ---

@@ -19,6 +19,24 @@ void addOnce(std::vector<T*>& list, T& item) {
         list.push_back(&item);
 }
 
+// Asks for the cache line holding `p`; never faults, even on a stale address.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// A transform's cached world pose spans a few lines; its object's component
+// count sits just before it.
+inline void prefetchTransform(const Transform* t) {
+    const char* p = reinterpret_cast<const char*>(t);
+    prefetch(p - 8);
+    prefetch(p + 56);
+    prefetch(p + 120);
+}
+
 template <class T>
 void removeItem(std::vector<T*>& list, T& item) {
     auto it = std::find(list.begin(), list.end(), &item);
@@ -50,8 +68,23 @@ void RenderSystem::cull() {
             frustums.push_back(c->frustum());
     }
     // Only live renderers are registered (they join when enabled and leave
-    // when disabled), so liveness needs no second look here.
-    for (Renderer* r : renderers_) {
+    // when disabled), so liveness needs no second look here. The renderers
+    // are scattered in memory and each one's work is a chain of loads
+    // (renderer, filter, mesh, transform), so the memory of the renderers a
+    // few places ahead is asked for while this one is worked on: the
+    // renderer and its transform far ahead, what the renderer points to
+    // nearer.
+    constexpr size_t kFar = 12;
+    constexpr size_t kNear = 6;
+    const size_t n = renderers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kFar < n) {
+            prefetch(renderers_[i + kFar]);
+            prefetchTransform(transforms_[i + kFar]);
+        }
+        if (i + kNear < n)
+            prefetch(renderers_[i + kNear]->cullHint_);
+        Renderer* r = renderers_[i];
         bool visible = false;
         if (!frustums.empty()) {
             Bounds b = r->bounds();
@@ -73,11 +106,18 @@ void RenderSystem::setScreenSize(int width, int height) {
 }
 
 void RenderSystem::addRenderer(Renderer& r) {
-    addOnce(renderers_, r);
+    if (std::find(renderers_.begin(), renderers_.end(), &r) != renderers_.end())
+        return;
+    renderers_.push_back(&r);
+    transforms_.push_back(&r.transform());
 }
 
 void RenderSystem::removeRenderer(Renderer& r) {
-    removeItem(renderers_, r);
+    auto it = std::find(renderers_.begin(), renderers_.end(), &r);
+    if (it == renderers_.end())
+        return;
+    transforms_.erase(transforms_.begin() + (it - renderers_.begin()));
+    renderers_.erase(it);
 }
 
 void RenderSystem::addCamera(Camera& c) {

@@ -16,6 +16,7 @@ namespace sl {
 
 class Camera;
 class Renderer;
+class Transform;
 class RenderBackend;
 class World;
 
@@ -72,6 +73,9 @@ private:
         int order;
     };
     std::vector<Renderer*> renderers_;
+    // The renderers' transforms, in the same order: culling walks this flat
+    // list to ask for each renderer's memory before it reaches it.
+    std::vector<const Transform*> transforms_;
     std::vector<Camera*> cameras_;
     std::vector<Frustum> frustums_;  // this frame's live cameras, for cull()
     std::vector<Listener> listeners_;

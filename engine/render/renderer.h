@@ -72,6 +72,12 @@ protected:
     void onEnable() override;
     void onDisable() override;
 
+protected:
+    /// Memory beyond the renderer and its transform that drawnMesh() reads
+    /// (a sibling component), or null: culling asks for it a little ahead of
+    /// use. Only a hint; it is never read through.
+    mutable const void* cullHint_ = nullptr;
+
 private:
     friend class RenderSystem;
     bool ownsSlot(size_t index) const;

@@ -72,6 +72,102 @@ TEST_F(VisibilityTest, NeedsALiveCameraALiveRendererAndAMesh) {
     }
 }
 
+TEST_F(VisibilityTest, FollowsChangesMadeAfterTheFirstCull) {
+    // Each renderer is culled once as placed (in view, 5 ahead), then changed;
+    // the next culls must see the change.
+    auto farMesh = [] {
+        auto m = std::make_shared<Mesh>("far");
+        m->setVertices({{100, 0, 0}, {101, 1, 1}});
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(World&, MeshRenderer&)> change;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"unchanged", [](World&, MeshRenderer&) {}, true},
+        {"moved out of view",
+         [](World&, MeshRenderer& r) {
+             r.transform().setPosition({0, 0, -5});
+         },
+         false},
+        {"parent moved out of view",
+         [](World& w, MeshRenderer& r) {
+             Object& p = w.createObject("Parent");
+             r.transform().setParent(&p.transform());
+             p.transform().setPosition({50, 0, 0});
+         },
+         false},
+        {"moved aside, then grown back into view",
+         [](World&, MeshRenderer& r) {
+             r.transform().setPosition({10, 0, 5});
+             r.transform().setLocalScale({22, 1, 1});
+         },
+         true},
+        {"filter given a mesh out of view",
+         [&](World&, MeshRenderer& r) { r.getComponent<MeshFilter>()->setSharedMesh(farMesh()); },
+         false},
+        {"mesh field assigned directly",
+         [&](World&, MeshRenderer& r) { r.getComponent<MeshFilter>()->mesh.asset = farMesh(); },
+         false},
+        {"mesh edited in place",
+         [](World&, MeshRenderer& r) {
+             auto m = std::make_shared<Mesh>("edited");
+             m->setVertices({{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+             r.getComponent<MeshFilter>()->setSharedMesh(m);
+             r.drawnMesh();  // the renderer has seen the mesh before it changes
+             m->setVertices({{100, 0, 0}, {101, 1, 1}});
+         },
+         false},
+        {"filter destroyed",
+         [](World& w, MeshRenderer& r) { w.destroy(*r.getComponent<MeshFilter>()); }, false},
+        {"filter destroyed, another added",
+         [&](World& w, MeshRenderer& r) {
+             w.destroy(*r.getComponent<MeshFilter>());
+             r.object().addComponent<MeshFilter>().setSharedMesh(w.assets().get<Mesh>("cube"));
+         },
+         true},
+        {"disabled and enabled again",
+         [](World&, MeshRenderer& r) {
+             r.setEnabled(false);
+             r.setEnabled(true);
+         },
+         true},
+        {"disabled, moved out of view, enabled",
+         [](World&, MeshRenderer& r) {
+             r.setEnabled(false);
+             r.transform().setPosition({0, 0, -5});
+             r.setEnabled(true);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (auto& root : world.roots())
+            world.destroy(*root);
+        frames(1);
+        cameraAt({0, 0, 0});
+        MeshRenderer& r = cubeAt({0, 0, 5});
+        frames(1);
+        ASSERT_TRUE(r.isVisible()) << c.what;
+        c.change(world, r);
+        frames(2);
+        EXPECT_EQ(r.isVisible(), c.visible) << c.what;
+    }
+}
+
+TEST_F(VisibilityTest, ADestroyedRendererLeavesTheCulledList) {
+    cameraAt({0, 0, 0});
+    MeshRenderer& gone = cubeAt({0, 0, 5});
+    MeshRenderer& kept = cubeAt({0, 0, 6});
+    frames(1);
+    world.destroy(gone.object());
+    frames(2);
+    ASSERT_EQ(render->renderers().size(), 1u);
+    EXPECT_EQ(render->renderers()[0], &kept);
+    EXPECT_TRUE(kept.isVisible());
+}
+
 TEST_F(VisibilityTest, NothingIsVisibleWithoutACamera) {
     MeshRenderer& r = cubeAt({0, 0, 5});
     frames(3);
