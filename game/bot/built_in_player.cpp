@@ -518,7 +518,9 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
     static const int dc[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int dr[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     while (!open.empty()) {
-        auto [c, u] = open.top();
+        // Plain copies: the lambda below captures them (clang 14 cannot capture bindings).
+        const auto c = open.top().first;
+        const auto u = open.top().second;
         open.pop();
         if (c > cost_[u])
             continue;
