@@ -59,6 +59,10 @@ constexpr float kQuickDetect = 0.15f;
 /// Seconds by which the player must be through a cell before a cone comes.
 constexpr float kPassMargin = 0.15f;
 constexpr float kTeleportCost = 3.0f;
+/// Seconds of quiet a timed hazard must have either side of the player's
+/// crossing of a cell, and the quiet ahead that lets him stay on one.
+constexpr double kHazardMargin = 0.15;
+constexpr double kHazardLeave = 0.3;
 constexpr float kInf = 1e30f;
 
 float yawOf(Vec3 forward) {
@@ -108,8 +112,21 @@ struct BuiltInPlayer::Hazard {
     Ref<SpikeController> spike;
     bool armed = false;
     bool everArmed = false;
-    double since = 0;   // game time of the last change
-    double quiet = -1;  // length of the last quiet time seen
+    bool edgeSeen = false;  // a change has been seen, so `since` is one
+    double since = 0;       // game time of the last change
+    double quiet = -1;      // length of the last quiet time seen
+    double armedFor = -1;   // length of the last armed time seen
+    /// The whole cycle has been seen: its future is known.
+    bool cycleKnown() const { return quiet > 0 && armedFor > 0; }
+    /// Whether it stays quiet from `from` to `to` seconds after `now`.
+    bool quietBetween(double now, double from, double to) const {
+        const double period = armedFor + quiet;
+        double phase = armed ? now - since : armedFor + (now - since);
+        double p = std::fmod(phase + std::max(0.0, from), period);
+        if (p < 0)
+            p += period;
+        return p >= armedFor && p + (to - std::max(0.0, from)) <= period;
+    }
     bool armedNow() const {
         if (laser)
             return laser->CanDie;
@@ -454,6 +471,7 @@ void BuiltInPlayer::markDanger() {
 
 void BuiltInPlayer::updateHazards() {
     std::fill(hazard_.begin(), hazard_.end(), 0);
+    hazardsAt_.assign(hazard_.size(), {});
     const double now = world_.time().time;
     for (Hazard& h : hazards_) {
         Collider* c = h.collider.get();
@@ -461,17 +479,19 @@ void BuiltInPlayer::updateHazards() {
             continue;
         bool armed = h.armedNow();
         if (armed != h.armed) {
-            if (!armed)
-                h.since = now;
-            else if (h.everArmed)
-                h.quiet = now - h.since;
-            if (armed)
-                h.since = now;
+            if (h.edgeSeen)
+                (armed ? h.quiet : h.armedFor) = now - h.since;
+            h.since = now;
+            h.edgeSeen = true;
             h.armed = armed;
             h.everArmed = h.everArmed || armed;
         }
         bool closed = armed;
-        if (!armed && h.everArmed) {
+        if (h.cycleKnown()) {
+            // A known cycle: each cell is timed by the search, and a cell is
+            // closed here only when it arms before the player could be off it.
+            closed = !h.quietBetween(now, 0, kHazardLeave);
+        } else if (!armed && h.everArmed) {
             // Cross only early in a quiet time: its length is that of the last
             // one seen, or, before one has been seen whole, a short moment.
             double left = (h.quiet > 0 ? h.quiet : 0.6) - (now - h.since);
@@ -487,6 +507,8 @@ void BuiltInPlayer::updateHazards() {
                     continue;
                 // A hazard underfoot is always to be left; a quiet one may be crossed.
                 hazard_[i] = closed ? 2 : std::max<std::uint8_t>(hazard_[i], 1);
+                if (h.cycleKnown())
+                    hazardsAt_[i].push_back(static_cast<int>(&h - hazards_.data()));
             }
         }
     }
@@ -540,8 +562,17 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
                     return;
                 step *= kSoonCost;
             }
-            if (hazard_[v] == 1)
+            if (hazard_[v] == 1) {
+                // A hazard with a known cycle: the player must be on and off
+                // its cell within one quiet time, with a margin either side.
+                const double at = time_[u] + way * secondsPerCell_;
+                const double now = world_.time().time;
+                for (int h : hazardsAt_[v])
+                    if (!hazards_[h].quietBetween(now, at - kHazardMargin,
+                                                  at + 2 * secondsPerCell_ + kHazardMargin))
+                        return;
                 step *= 3;  // quiet hazard: crossed, not dwelt in
+            }
             if (cost_[u] + step < cost_[v]) {
                 cost_[v] = cost_[u] + step;
                 time_[v] = time_[u] + way * secondsPerCell_;
@@ -711,7 +742,9 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
 
     const float speed = movement && movement->playerSpeed > 0.1f ? movement->playerSpeed : 8.0f;
     secondsPerCell_ = grid_.size / speed;
-    const bool exposed = danger_[start] == 2 || hazard_[start];
+    // A timed hazard's cell that stays quiet a while yet is crossed on.
+    const bool exposed = danger_[start] == 2 || hazard_[start] == 2 ||
+                         (hazard_[start] == 1 && hazardsAt_[start].empty());
     search(start, exposed);
     if (exposed) {
         // Out of sight first: the nearest safe cell.
