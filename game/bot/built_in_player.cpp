@@ -304,22 +304,47 @@ void BuiltInPlayer::prepareLevel(Object& root) {
     }
 
     pads_.clear();
-    for (TeleportSystem* pad : root.getComponentsInChildren<TeleportSystem>()) {
-        int from = grid_.at(pad->transform().position());
-        TeleportSystem* t = pad;
-        for (int k = 0; k < 16 && t; ++k) {
-            if (Transform* out = t->TeleportPos.get(); out && t != pad) {
-                PadLink link;
-                link.from = from;
-                link.to = grid_.at(out->position());
-                link.pad = Ref<TeleportSystem>(pad);
-                link.exit = Ref<TeleportSystem>(t);
-                if (link.from >= 0 && link.to >= 0)
-                    pads_.push_back(link);
+    // A pad or its exit may stand close to a wall: its cell is then the
+    // nearest cell clear of walls.
+    auto clearCell = [&](Vec3 p) {
+        int best = -1;
+        float bestD = kInf;
+        const int at = grid_.at(p);
+        if (at < 0 || !wall_[at])
+            return at;
+        for (int dr = -3; dr <= 3; ++dr)
+            for (int dc = -3; dc <= 3; ++dc) {
+                int c = grid_.col(at) + dc, r = grid_.row(at) + dr;
+                if (!grid_.inside(c, r) || wall_[grid_.index(c, r)])
+                    continue;
+                float d = distance(grid_.centre(grid_.index(c, r), p.y), p);
+                if (d < bestD) {
+                    bestD = d;
+                    best = grid_.index(c, r);
+                }
             }
-            t = t->nextTeleport.get();
+        return best;
+    };
+    for (TeleportSystem* pad : root.getComponentsInChildren<TeleportSystem>()) {
+        int from = clearCell(pad->transform().position());
+        // Every pad its interface can browse to, by next and by back.
+        std::vector<TeleportSystem*> ring{pad};
+        for (size_t k = 0; k < ring.size() && ring.size() < 32; ++k)
+            for (TeleportSystem* t : {ring[k]->nextTeleport.get(), ring[k]->backTeleport.get()})
+                if (t && std::find(ring.begin(), ring.end(), t) == ring.end())
+                    ring.push_back(t);
+        for (TeleportSystem* t : ring) {
             if (t == pad)
-                break;
+                continue;
+            // Without an authored exit the player comes out on the pad itself.
+            Transform* out = t->TeleportPos ? t->TeleportPos.get() : &t->transform();
+            PadLink link;
+            link.from = from;
+            link.to = clearCell(out->position());
+            link.pad = Ref<TeleportSystem>(pad);
+            link.exit = Ref<TeleportSystem>(t);
+            if (link.from >= 0 && link.to >= 0)
+                pads_.push_back(link);
         }
     }
     teleportExit_ = {};
@@ -692,7 +717,20 @@ bool BuiltInPlayer::teleportStep(BotInputs& inputs) {
             if (inputs.tap("TeleportSystem.PlayerLeft"))
                 teleportExit_ = {};
         } else {
-            inputs.tap("TeleportSystem.NextTeleport");
+            // Browse the way that reaches the wanted pad in fewer steps.
+            auto steps = [&](bool next) {
+                TeleportSystem* t = pad;
+                for (int k = 1; k < 32; ++k) {
+                    t = next ? t->nextTeleport.get() : t->backTeleport.get();
+                    if (!t || t == pad)
+                        return 1000;
+                    if (t == exit)
+                        return k;
+                }
+                return 1000;
+            };
+            bool next = steps(true) <= steps(false);
+            inputs.tap(next ? "TeleportSystem.NextTeleport" : "TeleportSystem.BackTeleport");
         }
         return true;
     }
@@ -742,6 +780,25 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
 
     const float speed = movement && movement->playerSpeed > 0.1f ? movement->playerSpeed : 8.0f;
     secondsPerCell_ = grid_.size / speed;
+    // Pushed into a wall's cell (past an emitter, say): plan from the
+    // nearest open cell, which the walk then heads for.
+    if (!cellOpen(start)) {
+        int best = -1;
+        float bestD = kInf;
+        for (int dr = -3; dr <= 3; ++dr)
+            for (int dc = -3; dc <= 3; ++dc) {
+                int c = grid_.col(start) + dc, r = grid_.row(start) + dr;
+                if (!grid_.inside(c, r) || !cellOpen(grid_.index(c, r)))
+                    continue;
+                float d = distance(grid_.centre(grid_.index(c, r), me.y), me);
+                if (d < bestD) {
+                    bestD = d;
+                    best = grid_.index(c, r);
+                }
+            }
+        if (best >= 0)
+            start = best;
+    }
     // A timed hazard's cell that stays quiet a while yet is crossed on.
     const bool exposed = danger_[start] == 2 || hazard_[start] == 2 ||
                          (hazard_[start] == 1 && hazardsAt_[start].empty());

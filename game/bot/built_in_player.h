@@ -16,7 +16,8 @@
 // been seen, the search times each of its cells: the player must be on and
 // off it within a quiet time, with a margin either side; before that, one that
 // has armed is crossed only early in its quiet time. Teleport pads join the
-// cells of their network.
+// cells of their network (every pad next or back reaches, at the nearest
+// cell clear of walls to the pad and to its exit).
 //
 // Deterministic: its only chance comes from a random source seeded at
 // construction, and the scene is read in scene order.
