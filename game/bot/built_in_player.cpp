@@ -278,16 +278,25 @@ void BuiltInPlayer::prepareLevel(Object& root) {
                 wall_[i] = 1;
         }
     }
-    // Spinners knock the player about: keep a ring around their sweep.
+    // Spinners knock the player about: their hub is a wall, their sweep a
+    // ring crossed only between passes of the bar (timed by the search).
+    spinners_.clear();
     for (Collider* s : spinners) {
         Aabb b = s->bounds();
         Vec3 mid = (b.min + b.max) * 0.5f;
-        float reach = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.75f + 0.8f;
-        for (int i = 0; i < n; ++i)
-            if (distance(grid_.centre(i, mid.y), mid) < reach)
+        Spinner sp;
+        sp.body = Ref<Transform>(&s->object().transform());
+        sp.centre = s->object().transform().position();
+        sp.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f + 0.25f;
+        for (int i = 0; i < n; ++i) {
+            float d = distance(grid_.centre(i, mid.y), {sp.centre.x, mid.y, sp.centre.z});
+            if (d < 1.0f)
                 wall_[i] = 1;
+            else if (d < sp.radius + kClearance + 0.3f)
+                sp.cells.push_back(i);
+        }
+        spinners_.push_back(sp);
     }
-
     hazards_.clear();
     for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
         Object& o = c->object();
@@ -497,6 +506,24 @@ void BuiltInPlayer::markDanger() {
 void BuiltInPlayer::updateHazards() {
     std::fill(hazard_.begin(), hazard_.end(), 0);
     hazardsAt_.assign(hazard_.size(), {});
+    spinAt_.assign(hazard_.size(), -1);
+    for (Spinner& sp : spinners_) {
+        Transform* t = sp.body.get();
+        if (!t)
+            continue;
+        const double now = world_.time().time;
+        const float yaw = yawOf(t->right());
+        if (sp.seenAt >= 0 && now > sp.seenAt)
+            sp.rate = wrapDegrees(yaw - sp.yaw) / static_cast<float>(now - sp.seenAt);
+        sp.yaw = yaw;
+        sp.seenAt = now;
+        const int k = static_cast<int>(&sp - spinners_.data());
+        for (int i : sp.cells) {
+            const bool known = sp.rate != 0;
+            hazard_[i] = known && spinnerClear(sp, i, 0, kHazardLeave) ? 1 : 2;
+            spinAt_[i] = k;
+        }
+    }
     const double now = world_.time().time;
     for (Hazard& h : hazards_) {
         Collider* c = h.collider.get();
@@ -537,6 +564,23 @@ void BuiltInPlayer::updateHazards() {
             }
         }
     }
+}
+
+bool BuiltInPlayer::spinnerClear(const Spinner& sp, int cell, double from, double to) const {
+    Vec3 p = grid_.centre(cell) - sp.centre;
+    p.y = 0;
+    const float d = p.length();
+    // Half the bar's width, the player's and a margin, as an angle at this distance.
+    const float half = std::atan((0.25f + kClearance + 0.25f) / std::max(d, 0.1f)) * 57.2957795f;
+    const float at = yawOf(p);
+    for (double t = std::max(0.0, from); t <= to + 1e-6; t += 0.02) {
+        float bar = sp.yaw + sp.rate * static_cast<float>(t);
+        float off = std::fabs(wrapDegrees(at - bar));
+        off = std::min(off, 180 - off);  // the bar has two arms
+        if (off < half)
+            return false;
+    }
+    return true;
 }
 
 bool BuiltInPlayer::cellOpen(int cell) const {
@@ -596,6 +640,9 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
                     if (!hazards_[h].quietBetween(now, at - kHazardMargin,
                                                   at + 2 * secondsPerCell_ + kHazardMargin))
                         return;
+                if (spinAt_[v] >= 0 && !spinnerClear(spinners_[spinAt_[v]], v, at - kHazardMargin,
+                                                     at + 2 * secondsPerCell_ + kHazardMargin))
+                    return;
                 step *= 3;  // quiet hazard: crossed, not dwelt in
             }
             if (cost_[u] + step < cost_[v]) {

@@ -17,7 +17,9 @@
 // off it within a quiet time, with a margin either side; before that, one that
 // has armed is crossed only early in its quiet time. Teleport pads join the
 // cells of their network (every pad next or back reaches, at the nearest
-// cell clear of walls to the pad and to its exit).
+// cell clear of walls to the pad and to its exit). A spinner's hub is a wall
+// and its sweep is crossed only where the bar, turning at the rate seen, stays
+// off each cell while the player is on it.
 //
 // Deterministic: its only chance comes from a random source seeded at
 // construction, and the scene is read in scene order.
@@ -69,6 +71,16 @@ public:
 private:
     struct Watcher;  // one cone to keep out of
     struct Hazard;   // a laser or spike trap and its arming history
+    struct Spinner {
+        Ref<Transform> body;
+        Vec3 centre;
+        float radius = 0;
+        float yaw = 0, rate = 0;  // the bar's heading and its turn per second
+        double seenAt = -1;
+        std::vector<int> cells;  // the cells of its sweep
+    };
+    /// Whether the bar stays off a cell of its sweep from `from` to `to` s on.
+    bool spinnerClear(const Spinner& sp, int cell, double from, double to) const;
 
     bool actOnScreens(BotInputs& inputs);
     void playLevel(BotInputs& inputs);
@@ -99,8 +111,10 @@ private:
     std::vector<std::uint8_t> danger_;         // seen now or soon
     std::vector<std::uint8_t> hazard_;         // armed laser or spike, or about to be
     std::vector<std::vector<int>> hazardsAt_;  // timed hazards over a cell
-    std::vector<std::uint8_t> touched_;        // swept by a cone within the look-ahead
-    std::vector<float> dangerAt_;              // when a cone will have seen a cell too long
+    std::vector<Spinner> spinners_;
+    std::vector<int> spinAt_;            // the spinner sweeping a cell, or -1
+    std::vector<std::uint8_t> touched_;  // swept by a cone within the look-ahead
+    std::vector<float> dangerAt_;        // when a cone will have seen a cell too long
     std::vector<float> cost_;
     std::vector<float> time_;  // seconds to walk there
     float secondsPerCell_ = 0.0625f;
