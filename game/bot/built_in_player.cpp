@@ -846,9 +846,9 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         if (best >= 0)
             start = best;
     }
-    // A timed hazard's cell that stays quiet a while yet is crossed on.
+    // A timed hazard's or spinner's cell that stays clear a while yet is crossed on.
     const bool exposed = danger_[start] == 2 || hazard_[start] == 2 ||
-                         (hazard_[start] == 1 && hazardsAt_[start].empty());
+                         (hazard_[start] == 1 && hazardsAt_[start].empty() && spinAt_[start] < 0);
     search(start, exposed);
     if (exposed) {
         // Out of sight first: the nearest safe cell.
