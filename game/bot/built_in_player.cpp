@@ -59,6 +59,10 @@ constexpr float kQuickDetect = 0.15f;
 /// Seconds by which the player must be through a cell before a cone comes.
 constexpr float kPassMargin = 0.15f;
 constexpr float kTeleportCost = 3.0f;
+/// Seconds of quiet a timed hazard must have either side of the player's
+/// crossing of a cell, and the quiet ahead that lets him stay on one.
+constexpr double kHazardMargin = 0.15;
+constexpr double kHazardLeave = 0.3;
 constexpr float kInf = 1e30f;
 
 float yawOf(Vec3 forward) {
@@ -108,8 +112,21 @@ struct BuiltInPlayer::Hazard {
     Ref<SpikeController> spike;
     bool armed = false;
     bool everArmed = false;
-    double since = 0;   // game time of the last change
-    double quiet = -1;  // length of the last quiet time seen
+    bool edgeSeen = false;  // a change has been seen, so `since` is one
+    double since = 0;       // game time of the last change
+    double quiet = -1;      // length of the last quiet time seen
+    double armedFor = -1;   // length of the last armed time seen
+    /// The whole cycle has been seen: its future is known.
+    bool cycleKnown() const { return quiet > 0 && armedFor > 0; }
+    /// Whether it stays quiet from `from` to `to` seconds after `now`.
+    bool quietBetween(double now, double from, double to) const {
+        const double period = armedFor + quiet;
+        double phase = armed ? now - since : armedFor + (now - since);
+        double p = std::fmod(phase + std::max(0.0, from), period);
+        if (p < 0)
+            p += period;
+        return p >= armedFor && p + (to - std::max(0.0, from)) <= period;
+    }
     bool armedNow() const {
         if (laser)
             return laser->CanDie;
@@ -261,16 +278,25 @@ void BuiltInPlayer::prepareLevel(Object& root) {
                 wall_[i] = 1;
         }
     }
-    // Spinners knock the player about: keep a ring around their sweep.
+    // Spinners knock the player about: their hub is a wall, their sweep a
+    // ring crossed only between passes of the bar (timed by the search).
+    spinners_.clear();
     for (Collider* s : spinners) {
         Aabb b = s->bounds();
         Vec3 mid = (b.min + b.max) * 0.5f;
-        float reach = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.75f + 0.8f;
-        for (int i = 0; i < n; ++i)
-            if (distance(grid_.centre(i, mid.y), mid) < reach)
+        Spinner sp;
+        sp.body = Ref<Transform>(&s->object().transform());
+        sp.centre = s->object().transform().position();
+        sp.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f + 0.25f;
+        for (int i = 0; i < n; ++i) {
+            float d = distance(grid_.centre(i, mid.y), {sp.centre.x, mid.y, sp.centre.z});
+            if (d < 1.0f)
                 wall_[i] = 1;
+            else if (d < sp.radius + kClearance + 0.3f)
+                sp.cells.push_back(i);
+        }
+        spinners_.push_back(sp);
     }
-
     hazards_.clear();
     for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
         Object& o = c->object();
@@ -287,22 +313,47 @@ void BuiltInPlayer::prepareLevel(Object& root) {
     }
 
     pads_.clear();
-    for (TeleportSystem* pad : root.getComponentsInChildren<TeleportSystem>()) {
-        int from = grid_.at(pad->transform().position());
-        TeleportSystem* t = pad;
-        for (int k = 0; k < 16 && t; ++k) {
-            if (Transform* out = t->TeleportPos.get(); out && t != pad) {
-                PadLink link;
-                link.from = from;
-                link.to = grid_.at(out->position());
-                link.pad = Ref<TeleportSystem>(pad);
-                link.exit = Ref<TeleportSystem>(t);
-                if (link.from >= 0 && link.to >= 0)
-                    pads_.push_back(link);
+    // A pad or its exit may stand close to a wall: its cell is then the
+    // nearest cell clear of walls.
+    auto clearCell = [&](Vec3 p) {
+        int best = -1;
+        float bestD = kInf;
+        const int at = grid_.at(p);
+        if (at < 0 || !wall_[at])
+            return at;
+        for (int dr = -3; dr <= 3; ++dr)
+            for (int dc = -3; dc <= 3; ++dc) {
+                int c = grid_.col(at) + dc, r = grid_.row(at) + dr;
+                if (!grid_.inside(c, r) || wall_[grid_.index(c, r)])
+                    continue;
+                float d = distance(grid_.centre(grid_.index(c, r), p.y), p);
+                if (d < bestD) {
+                    bestD = d;
+                    best = grid_.index(c, r);
+                }
             }
-            t = t->nextTeleport.get();
+        return best;
+    };
+    for (TeleportSystem* pad : root.getComponentsInChildren<TeleportSystem>()) {
+        int from = clearCell(pad->transform().position());
+        // Every pad its interface can browse to, by next and by back.
+        std::vector<TeleportSystem*> ring{pad};
+        for (size_t k = 0; k < ring.size() && ring.size() < 32; ++k)
+            for (TeleportSystem* t : {ring[k]->nextTeleport.get(), ring[k]->backTeleport.get()})
+                if (t && std::find(ring.begin(), ring.end(), t) == ring.end())
+                    ring.push_back(t);
+        for (TeleportSystem* t : ring) {
             if (t == pad)
-                break;
+                continue;
+            // Without an authored exit the player comes out on the pad itself.
+            Transform* out = t->TeleportPos ? t->TeleportPos.get() : &t->transform();
+            PadLink link;
+            link.from = from;
+            link.to = clearCell(out->position());
+            link.pad = Ref<TeleportSystem>(pad);
+            link.exit = Ref<TeleportSystem>(t);
+            if (link.from >= 0 && link.to >= 0)
+                pads_.push_back(link);
         }
     }
     teleportExit_ = {};
@@ -454,6 +505,25 @@ void BuiltInPlayer::markDanger() {
 
 void BuiltInPlayer::updateHazards() {
     std::fill(hazard_.begin(), hazard_.end(), 0);
+    hazardsAt_.assign(hazard_.size(), {});
+    spinAt_.assign(hazard_.size(), -1);
+    for (Spinner& sp : spinners_) {
+        Transform* t = sp.body.get();
+        if (!t)
+            continue;
+        const double now = world_.time().time;
+        const float yaw = yawOf(t->right());
+        if (sp.seenAt >= 0 && now > sp.seenAt)
+            sp.rate = wrapDegrees(yaw - sp.yaw) / static_cast<float>(now - sp.seenAt);
+        sp.yaw = yaw;
+        sp.seenAt = now;
+        const int k = static_cast<int>(&sp - spinners_.data());
+        for (int i : sp.cells) {
+            const bool known = sp.rate != 0;
+            hazard_[i] = known && spinnerClear(sp, i, 0, kHazardLeave) ? 1 : 2;
+            spinAt_[i] = k;
+        }
+    }
     const double now = world_.time().time;
     for (Hazard& h : hazards_) {
         Collider* c = h.collider.get();
@@ -461,17 +531,19 @@ void BuiltInPlayer::updateHazards() {
             continue;
         bool armed = h.armedNow();
         if (armed != h.armed) {
-            if (!armed)
-                h.since = now;
-            else if (h.everArmed)
-                h.quiet = now - h.since;
-            if (armed)
-                h.since = now;
+            if (h.edgeSeen)
+                (armed ? h.quiet : h.armedFor) = now - h.since;
+            h.since = now;
+            h.edgeSeen = true;
             h.armed = armed;
             h.everArmed = h.everArmed || armed;
         }
         bool closed = armed;
-        if (!armed && h.everArmed) {
+        if (h.cycleKnown()) {
+            // A known cycle: each cell is timed by the search, and a cell is
+            // closed here only when it arms before the player could be off it.
+            closed = !h.quietBetween(now, 0, kHazardLeave);
+        } else if (!armed && h.everArmed) {
             // Cross only early in a quiet time: its length is that of the last
             // one seen, or, before one has been seen whole, a short moment.
             double left = (h.quiet > 0 ? h.quiet : 0.6) - (now - h.since);
@@ -487,9 +559,28 @@ void BuiltInPlayer::updateHazards() {
                     continue;
                 // A hazard underfoot is always to be left; a quiet one may be crossed.
                 hazard_[i] = closed ? 2 : std::max<std::uint8_t>(hazard_[i], 1);
+                if (h.cycleKnown())
+                    hazardsAt_[i].push_back(static_cast<int>(&h - hazards_.data()));
             }
         }
     }
+}
+
+bool BuiltInPlayer::spinnerClear(const Spinner& sp, int cell, double from, double to) const {
+    Vec3 p = grid_.centre(cell) - sp.centre;
+    p.y = 0;
+    const float d = p.length();
+    // Half the bar's width, the player's and a margin, as an angle at this distance.
+    const float half = std::atan((0.25f + kClearance + 0.25f) / std::max(d, 0.1f)) * 57.2957795f;
+    const float at = yawOf(p);
+    for (double t = std::max(0.0, from); t <= to + 1e-6; t += 0.02) {
+        float bar = sp.yaw + sp.rate * static_cast<float>(t);
+        float off = std::fabs(wrapDegrees(at - bar));
+        off = std::min(off, 180 - off);  // the bar has two arms
+        if (off < half)
+            return false;
+    }
+    return true;
 }
 
 bool BuiltInPlayer::cellOpen(int cell) const {
@@ -542,8 +633,20 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
                     return;
                 step *= kSoonCost;
             }
-            if (hazard_[v] == 1)
+            if (hazard_[v] == 1) {
+                // A hazard with a known cycle: the player must be on and off
+                // its cell within one quiet time, with a margin either side.
+                const double at = time_[u] + way * secondsPerCell_;
+                const double now = world_.time().time;
+                for (int h : hazardsAt_[v])
+                    if (!hazards_[h].quietBetween(now, at - kHazardMargin,
+                                                  at + 2 * secondsPerCell_ + kHazardMargin))
+                        return;
+                if (spinAt_[v] >= 0 && !spinnerClear(spinners_[spinAt_[v]], v, at - kHazardMargin,
+                                                     at + 2 * secondsPerCell_ + kHazardMargin))
+                    return;
                 step *= 3;  // quiet hazard: crossed, not dwelt in
+            }
             if (cost_[u] + step < cost_[v]) {
                 cost_[v] = cost_[u] + step;
                 time_[v] = time_[u] + way * secondsPerCell_;
@@ -663,7 +766,20 @@ bool BuiltInPlayer::teleportStep(BotInputs& inputs) {
             if (inputs.tap("TeleportSystem.PlayerLeft"))
                 teleportExit_ = {};
         } else {
-            inputs.tap("TeleportSystem.NextTeleport");
+            // Browse the way that reaches the wanted pad in fewer steps.
+            auto steps = [&](bool next) {
+                TeleportSystem* t = pad;
+                for (int k = 1; k < 32; ++k) {
+                    t = next ? t->nextTeleport.get() : t->backTeleport.get();
+                    if (!t || t == pad)
+                        return 1000;
+                    if (t == exit)
+                        return k;
+                }
+                return 1000;
+            };
+            bool next = steps(true) <= steps(false);
+            inputs.tap(next ? "TeleportSystem.NextTeleport" : "TeleportSystem.BackTeleport");
         }
         return true;
     }
@@ -713,7 +829,28 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
 
     const float speed = movement && movement->playerSpeed > 0.1f ? movement->playerSpeed : 8.0f;
     secondsPerCell_ = grid_.size / speed;
-    const bool exposed = danger_[start] == 2 || hazard_[start];
+    // Pushed into a wall's cell (past an emitter, say): plan from the
+    // nearest open cell, which the walk then heads for.
+    if (!cellOpen(start)) {
+        int best = -1;
+        float bestD = kInf;
+        for (int dr = -3; dr <= 3; ++dr)
+            for (int dc = -3; dc <= 3; ++dc) {
+                int c = grid_.col(start) + dc, r = grid_.row(start) + dr;
+                if (!grid_.inside(c, r) || !cellOpen(grid_.index(c, r)))
+                    continue;
+                float d = distance(grid_.centre(grid_.index(c, r), me.y), me);
+                if (d < bestD) {
+                    bestD = d;
+                    best = grid_.index(c, r);
+                }
+            }
+        if (best >= 0)
+            start = best;
+    }
+    // A timed hazard's or spinner's cell that stays clear a while yet is crossed on.
+    const bool exposed = danger_[start] == 2 || hazard_[start] == 2 ||
+                         (hazard_[start] == 1 && hazardsAt_[start].empty() && spinAt_[start] < 0);
     search(start, exposed);
     if (exposed) {
         // Out of sight first: the nearest safe cell.

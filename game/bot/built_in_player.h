@@ -12,8 +12,14 @@
 //    behind or beside, since the cone is in front). With no safe way it waits
 //    where it is safe, and it leaves a cell that is about to be seen.
 // Locked doors are walls until their card's carrier is down; armed lasers and
-// spikes are walls, and one that has armed before is crossed only early in
-// its quiet time; teleport pads join the cells of their network.
+// spikes are walls. Once a hazard's whole cycle (armed and quiet times) has
+// been seen, the search times each of its cells: the player must be on and
+// off it within a quiet time, with a margin either side; before that, one that
+// has armed is crossed only early in its quiet time. Teleport pads join the
+// cells of their network (every pad next or back reaches, at the nearest
+// cell clear of walls to the pad and to its exit). A spinner's hub is a wall
+// and its sweep is crossed only where the bar, turning at the rate seen, stays
+// off each cell while the player is on it.
 //
 // Deterministic: its only chance comes from a random source seeded at
 // construction, and the scene is read in scene order.
@@ -65,6 +71,16 @@ public:
 private:
     struct Watcher;  // one cone to keep out of
     struct Hazard;   // a laser or spike trap and its arming history
+    struct Spinner {
+        Ref<Transform> body;
+        Vec3 centre;
+        float radius = 0;
+        float yaw = 0, rate = 0;  // the bar's heading and its turn per second
+        double seenAt = -1;
+        std::vector<int> cells;  // the cells of its sweep
+    };
+    /// Whether the bar stays off a cell of its sweep from `from` to `to` s on.
+    bool spinnerClear(const Spinner& sp, int cell, double from, double to) const;
 
     bool actOnScreens(BotInputs& inputs);
     void playLevel(BotInputs& inputs);
@@ -90,10 +106,13 @@ private:
     // The level being played: its root and the grid laid over it.
     Ref<Object> level_;
     BotGrid grid_;
-    std::vector<std::uint8_t> wall_;     // walls and gaps, fixed for the level
-    std::vector<int> door_;              // door index + 1 of a cell, or 0
-    std::vector<std::uint8_t> danger_;   // seen now or soon
-    std::vector<std::uint8_t> hazard_;   // armed laser or spike, or about to be
+    std::vector<std::uint8_t> wall_;           // walls and gaps, fixed for the level
+    std::vector<int> door_;                    // door index + 1 of a cell, or 0
+    std::vector<std::uint8_t> danger_;         // seen now or soon
+    std::vector<std::uint8_t> hazard_;         // armed laser or spike, or about to be
+    std::vector<std::vector<int>> hazardsAt_;  // timed hazards over a cell
+    std::vector<Spinner> spinners_;
+    std::vector<int> spinAt_;            // the spinner sweeping a cell, or -1
     std::vector<std::uint8_t> touched_;  // swept by a cone within the look-ahead
     std::vector<float> dangerAt_;        // when a cone will have seen a cell too long
     std::vector<float> cost_;
