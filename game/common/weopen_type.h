@@ -2,10 +2,9 @@
 // the attack animation and how the attack ends (a hit, a throw or a shot).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
+
+#include "game/common/named_enum.h"
 
 namespace sl::game {
 
@@ -18,11 +17,6 @@ enum class WeopenType : std::int32_t {
     gogo = 5
 };
 
-/// Value names as content writes them ("none", "Knife", ...).
-inline std::span<const std::string_view> enumNames(WeopenType) {
-    static constexpr std::array<std::string_view, 6> kNames = {"none",    "Knife",   "Disc",
-                                                               "Butcher", "ironman", "gogo"};
-    return kNames;
-}
+SL_GAME_ENUM_NAMES(WeopenType, "none", "Knife", "Disc", "Butcher", "ironman", "gogo")
 
 }  // namespace sl::game

@@ -2,10 +2,9 @@
 // time, blinks, or never detects.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
-#include <string_view>
+
+#include "game/common/named_enum.h"
 
 namespace sl::game {
 
@@ -17,11 +16,6 @@ enum class EnemyDiffuclty : std::int32_t {
     VeryHard = 4
 };
 
-/// Value names as content writes them.
-inline std::span<const std::string_view> enumNames(EnemyDiffuclty) {
-    static constexpr std::array<std::string_view, 5> kNames = {"None", "Basic", "Meduim", "Hard",
-                                                               "VeryHard"};
-    return kNames;
-}
+SL_GAME_ENUM_NAMES(EnemyDiffuclty, "None", "Basic", "Meduim", "Hard", "VeryHard")
 
 }  // namespace sl::game

@@ -41,14 +41,7 @@ TEST_F(FreeCoinTest, ClosedOrFailedVideosPayNothingAndClearTheRequest) {
         seconds(3);
         EXPECT_EQ(profile().coins, 30);
         EXPECT_FALSE(f.videoRequested());
-        world.destroy(f.object());
-        world.destroy(Singleton::_instance->object());
-        world.destroy(AdsManager::_instance->object());
-        frames(1);
-        resetGameStatics();
-        EventController::onchangeItems.join(saves, &SaveCounter::saved);
-        EventController::videoRewarded.join(bus, &BusLog::videoRewarded);
-        EventController::chnageButtonRewardRequest.join(bus, &BusLog::changeButton);
+        startOver(f.object());
     }
 }
 
@@ -85,14 +78,7 @@ TEST_F(FreeCoinTest, ARewardIsSavedStepByStepAndRoundsUpToItsStep) {
         seconds(1.5 + 0.06 * (c.steps + 2));  // a 0.04 s wait takes 3 frames
         EXPECT_EQ(profile().coins, c.paid);
         EXPECT_EQ(saves.saves - before, c.steps);
-        world.destroy(f.object());
-        world.destroy(Singleton::_instance->object());
-        world.destroy(AdsManager::_instance->object());
-        frames(1);
-        resetGameStatics();
-        EventController::onchangeItems.join(saves, &SaveCounter::saved);
-        EventController::videoRewarded.join(bus, &BusLog::videoRewarded);
-        EventController::chnageButtonRewardRequest.join(bus, &BusLog::changeButton);
+        startOver(f.object());
     }
 }
 

@@ -49,6 +49,20 @@ protected:
     ~RewardsFixture() override { EventController::onchangeItems.leave(saves, &SaveCounter::saved); }
 
     PlatformServices& platform() { return *platformOf(world); }
+
+    /// Between the rows of a table: drops the screen, the profile and the
+    /// advert wrapper, resets the statics and joins the fixture's own
+    /// listeners again, so the next row starts as a new run.
+    void startOver(Object& screen) {
+        world.destroy(screen);
+        world.destroy(Singleton::_instance->object());
+        world.destroy(AdsManager::_instance->object());
+        frames(1);
+        resetGameStatics();
+        EventController::onchangeItems.join(saves, &SaveCounter::saved);
+        EventController::videoRewarded.join(bus, &BusLog::videoRewarded);
+        EventController::chnageButtonRewardRequest.join(bus, &BusLog::changeButton);
+    }
     /// The wall clock the game reads (the system's stays out of the tests).
     void setNow(DateTime t) { wallTime = t; }
     void moveClock(TimeSpan span) { wallTime += span; }

@@ -211,14 +211,7 @@ TEST_F(SpinTest, AVideoSpinCostsOneAtTheClickWhateverTheVideoDoes) {
             EXPECT_TRUE(w.spin->freeSpinAvailable()) << "a video spin leaves the free one";
             EXPECT_TRUE(profile().spinDate.empty());
         }
-        world.destroy(*w.root);
-        world.destroy(Singleton::_instance->object());
-        world.destroy(AdsManager::_instance->object());
-        frames(1);
-        resetGameStatics();
-        EventController::onchangeItems.join(saves, &SaveCounter::saved);
-        EventController::videoRewarded.join(bus, &BusLog::videoRewarded);
-        EventController::chnageButtonRewardRequest.join(bus, &BusLog::changeButton);
+        startOver(*w.root);
     }
 }
 
