@@ -29,8 +29,8 @@ namespace sl::game {
 /// destroyed at the end of the frame but still loads the file into itself (and
 /// so re-applies the saved catalogue fields to the shared catalogue); then the
 /// file is loaded, or written with the authored values when there is none; and
-/// the game's sound (the source and the whole mix) is muted when `sound` is false. Enabling the
-/// profile sets the time scale to 1.
+/// the game's sound (the source and the whole mix) is muted when `sound` is
+/// false. Enabling the profile sets the time scale to 1.
 class Singleton : public Component {
 public:
     /// The game's music and sound source; muted whenever `sound` is false.
