@@ -40,6 +40,11 @@ void AudioSystem::advance(double seconds) {
         s->advanceBy(seconds);
 }
 
+bool AudioSystem::audible(const AudioSource& source) const {
+    return source.playing_ && source.clip && source.clip->frames() > 0 && !source.mute &&
+           !masterMute && source.volume > 0 && masterVolume > 0;
+}
+
 void AudioSystem::mix(float* out, int frames, int channels, int sampleRate) {
     if (frames <= 0 || sampleRate <= 0)
         return;
@@ -51,7 +56,7 @@ void AudioSystem::mix(float* out, int frames, int channels, int sampleRate) {
         if (!s->playing_ || !s->clip)
             continue;
         const AudioClip& c = *s->clip.get();
-        const float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * master;
+        const float gain = audible(*s) ? std::clamp(s->volume, 0.0f, 1.0f) * master : 0.0f;
         const int64_t n = c.frames();
         const double len = c.length();
         if (gain > 0 && n > 0) {

@@ -25,8 +25,15 @@ public:
 
     /// Gain applied to every source, 0..1.
     float masterVolume = 1;
+    /// Silences every source at once, whatever its own mute; sources keep
+    /// moving, so they are where they should be when it is lifted.
+    bool masterMute = false;
 
-    /// Mixes `frames` frames of every playing, unmuted source into `out`
+    /// Whether `source` is heard in the mix now: playing a clip, neither it
+    /// nor the master muted, and some gain left.
+    bool audible(const AudioSource& source) const;
+
+    /// Mixes `frames` frames of every audible source into `out`
     /// (overwritten; `channels` interleaved, 1 or 2, at `sampleRate`) and
     /// moves every playing source on by frames / sampleRate seconds.
     void mix(float* out, int frames, int channels, int sampleRate);

@@ -1,6 +1,7 @@
 // Canvas scaling and its registration with the interface system.
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -14,6 +15,8 @@ float Canvas::scaleFactor(Vec2 screen) const {
     if (!(ref.x > 0 && ref.y > 0 && screen.x > 0 && screen.y > 0) || !std::isfinite(ref.x) ||
         !std::isfinite(ref.y))
         return 1.0f;
+    if (expand)
+        return std::min(screen.x / ref.x, screen.y / ref.y);
     float logW = std::log2(screen.x / ref.x);
     float logH = std::log2(screen.y / ref.y);
     float match = std::isfinite(matchWidthOrHeight) ? clamp01(matchWidthOrHeight) : 0.0f;
@@ -37,6 +40,7 @@ void Canvas::onDisable() {
 void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expand", &Canvas::expand)
         .field("sortOrder", &Canvas::sortOrder)
         .field("raycasts", &Canvas::raycasts);
 }

@@ -15,6 +15,10 @@ public:
     /// 0 scales with the screen's width, 1 with its height, between: a blend
     /// of both (on a logarithmic scale, so halves balance a doubled side).
     float matchWidthOrHeight = 0.5f;
+    /// True: the scale that keeps the whole reference resolution on the screen
+    /// (the smaller of the two sides' ratios), so a layout made for one shape
+    /// of screen is never cut off on another; `matchWidthOrHeight` is unused.
+    bool expand = false;
     /// Canvases with a higher order are drawn over lower ones; equal orders
     /// follow scene order (later on top).
     int sortOrder = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_services.h"
@@ -106,6 +107,9 @@ std::optional<std::string> Singleton::spinDateForSave() const {
 void Singleton::applySoundMute() {
     if (AudioSource* source = audio.get())
         source->mute = !sound;
+    // The switch is for the whole game: effects play from sources all over the
+    // scenes (corpses, coins, doors, the wheel), so the mixer is muted as well.
+    ensureAudioSystem(world()).masterMute = !sound;
 }
 
 void Singleton::LoadSkinSelectedMenu(int indexCurrentScene, int indexSkinScene) {

@@ -29,8 +29,8 @@ namespace sl::game {
 /// destroyed at the end of the frame but still loads the file into itself (and
 /// so re-applies the saved catalogue fields to the shared catalogue); then the
 /// file is loaded, or written with the authored values when there is none; and
-/// the audio is muted when `sound` is false. Enabling the profile sets the time
-/// scale to 1.
+/// the game's sound (the source and the whole mix) is muted when `sound` is
+/// false. Enabling the profile sets the time scale to 1.
 class Singleton : public Component {
 public:
     /// The game's music and sound source; muted whenever `sound` is false.
@@ -72,7 +72,8 @@ public:
     /// Loads scene `index` in the background.
     void LoadScene(int index);
 
-    /// Mutes the audio source when `sound` is false, unmutes it otherwise.
+    /// Mutes the audio source and the world's whole mix (`AudioSystem::masterMute`)
+    /// when `sound` is false, unmutes both otherwise.
     void applySoundMute();
 
     /// The file names (library, list types) saves are written with: those of the

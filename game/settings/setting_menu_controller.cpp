@@ -13,12 +13,19 @@ void SettingMenuController::describe(TypeBuilder<SettingMenuController>& t) {
         .field("disablesound", &SettingMenuController::disablesound)
         .field("ButtonImage", &SettingMenuController::ButtonImage)
         .field("settings", &SettingMenuController::settings)
+        .field("cover", &SettingMenuController::cover)
         .handler("OnclickButton", &SettingMenuController::OnclickButton)
         .handler("RateUs", &SettingMenuController::RateUs);
 }
 
 void SettingMenuController::onEnable() {
     world().setTimeScale(0);
+    // Ends the fade as its last step would: the menu reads clearly and the
+    // level is clear when play resumes.
+    if (CanvasGroup* c = cover.get()) {
+        c->setAlpha(0);
+        c->object().setActive(false);
+    }
     showSoundLook();
 }
 

@@ -6,15 +6,20 @@
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "game/common/build_settings.h"
 
 namespace sl::game {
 
-/// Enabled: time scale 0. Disabled: time scale 1, whatever it was before.
+/// Enabled: time scale 0, and the level's opening cover is finished. Disabled:
+/// time scale 1, whatever it was before.
 class SettingMenuController : public Component {
 public:
+    /// The level's opening cover (drawn over every screen). It fades on game
+    /// time, so with the game stopped it would stay half-dark over the menu.
+    Ref<CanvasGroup> cover;
     /// The sound button's looks when the sound is on and off.
     AssetRef<Sprite> enblesound;
     AssetRef<Sprite> disablesound;

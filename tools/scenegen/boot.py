@@ -8,8 +8,12 @@ out = sys.argv[1]
 original = open(out).read()
 old = json.loads(original)
 assert [o["name"] for o in old["objects"][:2]] == ["Main Camera", "Profile"]
-kept_lines = original.splitlines()[2:-2]
-kept_text = "\n".join(kept_lines)
+# Only the first two objects' lines: the rest of the file is this script's own
+# output, written again below.
+lines = original.splitlines()
+starts = [i for i, line in enumerate(lines) if line.startswith("    {")]
+end = starts[2] if len(starts) > 2 else len(lines) - 2
+kept_text = "\n".join(lines[2:end])
 if kept_text.endswith(","):
     kept_text = kept_text[:-1]
 camera, profile = "@KEEP1@", "@KEEP2@"

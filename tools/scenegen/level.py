@@ -458,7 +458,7 @@ def settings_panel():
 
 def pause_menu():
     menu = {"type": "SettingMenuController", "enblesound": "sound_on", "disablesound": "sound_off",
-            "ButtonImage": PM + "/Card/Sound/Icon", "settings": "settings"}
+            "ButtonImage": PM + "/Card/Sound/Icon", "settings": "settings", "cover": "Cover"}
     return obj("PauseMenu", [stretch(), image(DIM), menu], [
         panel("Card", rect(size=(440, 600)), "#1e2a3aff", [
             label("Title", "PAUSED", 52, rect((0.5, 0.5), (0, 220), (400, 80)), "#f5c542ff"),

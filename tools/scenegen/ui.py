@@ -136,4 +136,7 @@ def call(target, method, arg=None):
     return c
 
 def canvas(sort=0):
-    return {"type": "Canvas", "sortOrder": sort}
+    """The screens are laid out for a 540 x 960 portrait screen; expanding keeps
+    all of that on a window of any shape (a wide one shows more at the sides, a
+    narrow one more above and below)."""
+    return {"type": "Canvas", "sortOrder": sort, "expand": True}

@@ -1,0 +1,47 @@
+// The skin scene's "You" and "Preview" labels stand under the two characters
+// on a window of any shape: the 3D view keeps the stage at the same share of
+// the screen's height, so the labels must follow the height too, not the top
+// edge, or a narrow window puts them over the characters' legs.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "tests/game/support/flow_world.h"
+
+namespace sl::game::test {
+namespace {
+
+class ShopLabels : public FlowWorld {};
+
+TEST_F(ShopLabels, StandJustUnderTheCharactersFeetOnEveryShapeOfWindow) {
+    struct Under {
+        const char* character;
+        const char* label;
+    };
+    start();
+    toLevelScene();
+    ASSERT_TRUE(until([&] { return tap("MainMenu", "LoadSkinScene").ok; }, 3));
+    ASSERT_TRUE(until([&] { return world->activeScene() == 1; }, 3));
+    for (const Vec2 size : {Vec2{540, 960}, Vec2{400, 900}, Vec2{900, 700}, Vec2{1080, 2400}}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        world->system<UiSystem>()->setScreenSize(size);
+        world->system<RenderSystem>()->setScreenSize(static_cast<int>(size.x),
+                                                     static_cast<int>(size.y));
+        frames(1);
+        const Camera* camera = Camera::main(*world);
+        ASSERT_NE(camera, nullptr);
+        for (const Under u : {Under{"ShopCharacter", "Canvas/YouLabel"},
+                              Under{"PreviewCharacter", "Canvas/PreviewLabel"}}) {
+            SCOPED_TRACE(u.label);
+            const Vec3 feet = camera->worldToScreenPoint(find(u.character).transform().position());
+            const Rect2 r = world->system<UiSystem>()->screenRect(find(u.label)).value();
+            // Below the feet (screen y grows upwards), and no further than a
+            // tenth of the screen's height.
+            EXPECT_LT(r.y + r.height, feet.y);
+            EXPECT_GT(r.y + r.height, feet.y - 0.1f * size.y);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sl::game::test
