@@ -3,6 +3,8 @@
 // object a reference may name exists.
 #include "engine/assets/content_loader.h"
 
+#include <filesystem>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/json_text.h"
 #include "engine/core/world.h"
@@ -47,9 +49,8 @@ public:
     }
 
     Object* resolveObject(std::string_view path) override {
-        if (!path.empty() && path[0] == '@') {
-            return loader_.templateFor(*world, std::string(path.substr(1)), state_).root;
-        }
+        if (!path.empty() && path[0] == '@')
+            return templateAt(std::string(path.substr(1))).root;
         if (templateRoot_) {
             if (path == "." || path.empty())
                 return templateRoot_;
@@ -98,6 +99,19 @@ private:
         std::vector<std::string> path;
         bool isOverride;  // overrides reserve only "enabled"
     };
+
+    /// The template file `name` names here. A name that leads nowhere is this
+    /// file's fault, reported at the reference; a fault inside the template is
+    /// reported in the template.
+    const TemplateAsset& templateAt(const std::string& name) {
+        try {
+            return loader_.templateFor(*world, name, state_);
+        } catch (const ContentError& e) {
+            if (e.file.empty())
+                fail(e.what());
+            throw;
+        }
+    }
 
     /// Runs a build, turning a library error on the way (a JSON value of a type
     /// a codec did not check for) into bad content at the place it happened.
@@ -168,7 +182,7 @@ private:
             push("template");
             if (!t->is_string())
                 fail("expected a template file name");
-            const TemplateAsset& proto = loader_.templateFor(*world, t->get<std::string>(), state_);
+            const TemplateAsset& proto = templateAt(t->get<std::string>());
             spend(proto.objects, proto.height);
             pop();
             o = world->copyDetached(*proto.root);
@@ -413,7 +427,7 @@ Object* ContentLoader::loadTemplate(World& world, const std::string& file, std::
     try {
         return templateFor(world, file, state).root;
     } catch (const ContentError& e) {
-        error = e.message();
+        error = e.file.empty() ? e.what() : e.message();
         return nullptr;
     }
 }
@@ -423,13 +437,19 @@ const TemplateAsset& ContentLoader::templateFor(World& world, const std::string&
     std::string ignored;
     if (auto cached = world.assets().get<TemplateAsset>(file, &ignored))
         return *cached;
+    // Faults of the name itself go out without a file: the file that names
+    // the template reports them at the reference (see FileBuilder::templateAt).
     if (!AssetStore::isSafeName(file))
-        throw ContentError("/", "template names must be paths inside the assets folder", file);
+        throw ContentError("", file + ": template names must be paths inside the assets folder");
     auto& chain = state.chain;
     if (std::find(chain.begin(), chain.end(), file) != chain.end())
-        throw ContentError("/", "template includes itself", file);
+        throw ContentError("", file + ": template includes itself");
+    const std::filesystem::path path = project_.assetsRoot / file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        throw ContentError("", file + ": no such template file");
     chain.push_back(file);
-    Json doc = parseFile(project_.assetsRoot / file, file);
+    Json doc = parseFile(path, file);
     // The template's own objects count against the load too: every object it
     // makes, kept or copied, comes out of the same budget.
     FileBuilder b(*this, world, file, state);

@@ -92,6 +92,12 @@ bad_assets '{"objects": []}' '{"scenes": ["../../x.json"]}'
 expect 1 "project.json: /scenes/0: scene files must be paths inside the assets folder" \
     "a scene path climbing out" --assets "$DATA/assets" --frames 1
 expect 1 "is not a folder" "--assets naming a file" --assets "$DATA/plain" --frames 1
+# A template that names a missing one: the error is at the reference.
+bad_assets '{"objects": [{"template": "templates/t.json"}]}'
+mkdir -p "$DATA/assets/templates"
+echo '{"name": "T", "children": [{"template": "watch"}]}' >"$DATA/assets/templates/t.json"
+expect 1 "templates/t.json: /children/0/template: watch: no such template file" \
+    "a template naming a missing template" --assets "$DATA/assets" --frames 1
 
 # A level scene that breaks during play: the load fails with the same message.
 rm -rf "$DATA/assets" "$DATA/run"

@@ -1,8 +1,7 @@
 // libFuzzer harness: the scene and template loader over every registered
-// component type. The input is a scene file, optionally followed by a NUL byte
-// and a template file the scene may name as "templates/fuzz.json". A load
-// either builds roots or is refused with "file: /json/path: reason" and leaves
-// nothing; it never crashes.
+// component type, with the program's asset loaders. The input is a scene file, optionally followed
+// by a NUL byte and a template file the scene may name as "templates/fuzz.json". A load either
+// builds roots or is refused with "file: /json/path: reason" and leaves nothing; it never crashes.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -12,11 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/anim_registration.h"
 #include "engine/assets/content_loader.h"
+#include "engine/audio/audio_registration.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/render_registration.h"
 #include "engine/runtime/engine_setup.h"
+#include "engine/ui/ui_registration.h"
 #include "game/modules/game_modules.h"
 
 namespace {
@@ -65,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sl::ContentLoader loader(fx.project);
     sl::World world(fx.registry);
     world.assets().setRoot(fx.assets);
+    // The program's asset loaders, so that the names a scene gives meshes,
+    // materials, sprites, clips, controllers, timelines and sounds reach them.
+    sl::registerRenderAssets(world.assets());
+    sl::registerUiAssets(world.assets());
+    sl::registerAnimAssets(world.assets());
+    sl::registerAudioAssets(world.assets());
     sl::game::installGameModules(world);
     std::vector<std::unique_ptr<sl::Object>> roots;
     std::string error;

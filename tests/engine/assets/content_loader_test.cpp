@@ -174,15 +174,27 @@ TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
          "scene.json: /objects/0/postion: unknown key"},
         {"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
          "scene.json: /objects/0/position: expected a list of 3 numbers"},
+        // A name that leads nowhere is the fault of the file that wrote it.
         {"missing template", R"({"objects": [{"template": "templates/none.json"}]})",
-         "templates/none.json: /: cannot be read"},
+         "scene.json: /objects/0/template: templates/none.json: no such template file"},
+        {"missing template named by a template",
+         R"({"objects": [{"template": "templates/names_none.json"}]})",
+         "templates/names_none.json: /children/0/template: watch: no such template file"},
+        {"missing template in a field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "prefab": "@none.json"}]}]})",
+         "scene.json: /objects/0/components/0/prefab: none.json: no such template file"},
+        {"template that is no JSON", R"({"objects": [{"template": "templates/broken.json"}]})",
+         "templates/broken.json: /: invalid JSON"},
         {"bad override target",
          R"({"objects": [{"template": "templates/enemy.json", "overrides": {"Tail:Mover": {}}}]})",
          "scene.json: /objects/0/overrides/Tail:Mover: no object 'Tail' in the template"},
         {"invalid JSON", R"({"objects": [)", "scene.json: /: invalid JSON"},
         {"template outside the assets", R"({"objects": [{"template": "../project.json"}]})",
-         "../project.json: /: template names must be paths inside the assets folder"},
+         "scene.json: /objects/0/template: ../project.json: template names must be paths inside "
+         "the assets folder"},
     };
+    write("templates/names_none.json", R"({"name": "T", "children": [{"template": "watch"}]})");
+    write("templates/broken.json", R"({"name": )");
     LogCapture quiet;  // the world logs each refused scene
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -276,7 +288,9 @@ TEST_F(ContentTest, TemplateCycleIsRefused) {
     write("templates/a.json", R"({"name": "A", "children": [{"template": "templates/b.json"}]})");
     write("templates/b.json", R"({"name": "B", "children": [{"template": "templates/a.json"}]})");
     std::string error = load(R"({"objects": [{"template": "templates/a.json"}]})");
-    EXPECT_NE(error.find("templates/a.json: /: template includes itself"), std::string::npos)
+    EXPECT_NE(error.find("templates/b.json: /children/0/template: templates/a.json: template "
+                         "includes itself"),
+              std::string::npos)
         << error;
 }
 

@@ -165,7 +165,7 @@ TEST(QueryOracle, RayCastsAgreeWithBruteForceAndBullet) {
     Rng rng(99);
     constexpr int kRays = 10000;
     constexpr float kLength = 10.0f;
-    int hits = 0, compared = 0, grazing = 0, roundChecked = 0;
+    int hits = 0, compared = 0, grazing = 0, roundChecked = 0, edgeChecked = 0;
     for (int r = 0; r < kRays; ++r) {
         // Origins start clear of every shape: a ray from inside a solid ignores it,
         // which Bullet does not promise.
@@ -243,17 +243,37 @@ TEST(QueryOracle, RayCastsAgreeWithBruteForceAndBullet) {
         if (!ourHit)
             continue;
         ASSERT_EQ(cb.m_collisionObject->getUserIndex(), first.index) << "ray " << r;
-        float bulletDistance = cb.m_closestHitFraction * kLength;
-        if (isRound(level[first.index])) {
-            // Bullet's convex ray cast ends its advancement up to about 3e-2 early
-            // on spheres and capsules; its exact point distance brackets our hit.
-            ASSERT_NEAR(bulletDistance, ours.distance, 3e-2f) << "ray " << r;
+        const float bulletDistance = cb.m_closestHitFraction * kLength;
+        const Vec3 bulletPoint = o + d * bulletDistance;
+        const LevelShape& shape = level[first.index];
+        // Both come from outside: Bullet's hit is never beyond the entry.
+        ASSERT_LE(bulletDistance, ours.distance + 1e-4f) << "ray " << r;
+        if (isRound(shape)) {
+            // Bullet's convex ray cast advances until it is within 1e-2 of the
+            // surface (a squared distance of 1e-4), so its distance along the
+            // ray is that over the cosine of the angle of incidence: unbounded
+            // as the ray grazes. Its point's distance from the surface is what
+            // it bounds; Bullet's exact point distance brackets our hit.
             const btCollisionObject* obj = cb.m_collisionObject;
+            const float off = bulletPointDistance(obj, bulletPoint);
+            ASSERT_GE(off, -1e-4f) << "ray " << r;
+            ASSERT_LE(off, 1e-2f) << "ray " << r;
             ASSERT_GT(bulletPointDistance(obj, o + d * (ours.distance - 1e-4f)), 0.0f) << r;
             ASSERT_LT(bulletPointDistance(obj, o + d * (ours.distance + 1e-4f)), 0.0f) << r;
             ++roundChecked;
-        } else {
+        } else if (std::fabs(dot(testlevel::fromBt(cb.m_hitNormalWorld), ours.normal)) >
+                   1.0f - 1e-5f) {
+            // The same plane, met exactly by both.
             ASSERT_NEAR(bulletDistance, ours.distance, 1e-4f) << "ray " << r;
+        } else {
+            // Bullet takes points a little outside a triangle's edges (against
+            // cracks between triangles: 1e-4 of the triangle's height over the
+            // edge, here at most 4e-4), so near an edge it may stop on the next
+            // face's plane, short of ours by that much over the cosine between
+            // the ray and that plane's normal. Its point stays within that
+            // margin of the surface.
+            ASSERT_LE(distanceToShape(shape.shape, bulletPoint), 4e-4f) << "ray " << r;
+            ++edgeChecked;
         }
     }
     // The comparison means something only if most rays take part and many hit.
@@ -263,6 +283,7 @@ TEST(QueryOracle, RayCastsAgreeWithBruteForceAndBullet) {
     RecordProperty("compared", compared);
     RecordProperty("grazing", grazing);
     RecordProperty("hits", hits);
+    RecordProperty("edgeChecked", edgeChecked);
 }
 
 TEST(QueryOracle, SphereOverlapsAgreeWithBruteForceAndBullet) {

@@ -17,6 +17,9 @@
 namespace sl::testlevel {
 
 /// Small deterministic generator (splitmix64), the same on every standard library.
+/// Draws that build one value go in a braced list, never as the arguments of
+/// one call or the operands of one operator: their order is unspecified there,
+/// and gcc and clang would build different levels from the same seed.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
@@ -78,7 +81,8 @@ inline std::vector<LevelShape> makeLevel(const LevelPlan& plan) {
         b.center = {rng.uniform(-hs, hs), b.halfExtents.y, rng.uniform(-hs, hs)};
         if (plan.tilted && (i % 2 == 1)) {
             b.center.y = rng.uniform(0.0f, 2.5f);
-            b.rotation = Quat::euler(rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360));
+            b.rotation =
+                Quat::euler(Vec3{rng.uniform(0, 360), rng.uniform(0, 360), rng.uniform(0, 360)});
         } else {
             b.rotation = Quat::euler(0.0f, rng.uniform(0, 360), 0.0f);
         }
@@ -95,7 +99,8 @@ inline std::vector<LevelShape> makeLevel(const LevelPlan& plan) {
     }
     for (int i = 0; i < plan.capsules; ++i) {
         Vec3 c{rng.uniform(-hs, hs), rng.uniform(0.0f, 2.5f), rng.uniform(-hs, hs)};
-        Vec3 axis = rng.unitVector() * rng.uniform(0.2f, 1.5f);
+        Vec3 axis = rng.unitVector();
+        axis *= rng.uniform(0.2f, 1.5f);
         LevelShape s{WorldShape::makeCapsule({c - axis, c + axis, rng.uniform(0.15f, 0.8f)})};
         attrs(s);
         out.push_back(s);
@@ -103,7 +108,8 @@ inline std::vector<LevelShape> makeLevel(const LevelPlan& plan) {
     for (int i = 0; i < plan.meshes; ++i) {
         // A bumpy 4 x 4 patch of 32 triangles, turned and placed at random.
         Vec3 origin{rng.uniform(-hs, hs), rng.uniform(0.0f, 2.0f), rng.uniform(-hs, hs)};
-        Quat rot = Quat::euler(rng.uniform(-40, 40), rng.uniform(0, 360), rng.uniform(-40, 40));
+        Quat rot =
+            Quat::euler(Vec3{rng.uniform(-40, 40), rng.uniform(0, 360), rng.uniform(-40, 40)});
         std::vector<Vec3> verts;
         for (int z = 0; z < 5; ++z) {
             for (int x = 0; x < 5; ++x) {

@@ -44,8 +44,10 @@ protected:
                 const float a = rng.uniform(0, 360) * kDeg2Rad;
                 return {std::sin(a), 0, std::cos(a)};
             }
-            default:
-                return rng.unitVector() * rng.uniform(0.5f, 2.0f);  // any length
+            default: {
+                Vec3 d = rng.unitVector();  // then any length, drawn second
+                return d * rng.uniform(0.5f, 2.0f);
+            }
         }
     }
 
