@@ -42,6 +42,13 @@ constexpr LayerMask kBlockMask =
 
 /// The player's capsule radius and a little more, so planned cells clear walls.
 constexpr float kClearance = 0.45f;
+/// Half the width across which a straight walk must find open cells: nearly
+/// the capsule's radius.
+constexpr float kBodyHalfWidth = 0.3f;
+/// How near a hazard a cell's centre may lie and still be safe to stand on:
+/// the clearance, and the half cell the player may stand off its centre (his
+/// controller's skin reaches past the capsule).
+constexpr float kHazardReach = kClearance + 0.25f;
 /// Look-ahead of an enemy's walk and turns, in seconds, and its sampling.
 constexpr float kLookAhead = 0.9f;
 constexpr float kLookStep = 0.05f;
@@ -239,10 +246,15 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         area = Aabb::around({}, {12, 1, 12});
     const float top = anyFloor ? floor.max.y : 0.0f;
     grid_.size = 0.5f;
-    grid_.originX = area.min.x;
-    grid_.originZ = area.min.z;
-    grid_.cols = std::max(1, static_cast<int>(std::ceil((area.max.x - area.min.x) / grid_.size)));
-    grid_.rows = std::max(1, static_cast<int>(std::ceil((area.max.z - area.min.z) / grid_.size)));
+    // Cells are centred on the floor's corner and every half unit from it, so
+    // one lies in the middle of a one-unit gap between walls (which cells
+    // edged on the gap's middle would both close).
+    grid_.originX = area.min.x - grid_.size * 0.5f;
+    grid_.originZ = area.min.z - grid_.size * 0.5f;
+    grid_.cols =
+        std::max(1, static_cast<int>(std::ceil((area.max.x - area.min.x) / grid_.size)) + 1);
+    grid_.rows =
+        std::max(1, static_cast<int>(std::ceil((area.max.z - area.min.z) / grid_.size)) + 1);
     const int n = grid_.count();
     wall_.assign(n, 0);
     door_.assign(n, 0);
@@ -554,8 +566,8 @@ void BuiltInPlayer::updateHazards() {
             for (int col = 0; col < grid_.cols; ++col) {
                 int i = grid_.index(col, r);
                 Vec3 p = grid_.centre(i);
-                if (p.x < b.min.x - kClearance || p.x > b.max.x + kClearance ||
-                    p.z < b.min.z - kClearance || p.z > b.max.z + kClearance)
+                if (p.x < b.min.x - kHazardReach || p.x > b.max.x + kHazardReach ||
+                    p.z < b.min.z - kHazardReach || p.z > b.max.z + kHazardReach)
                     continue;
                 // A hazard underfoot is always to be left; a quiet one may be crossed.
                 hazard_[i] = closed ? 2 : std::max<std::uint8_t>(hazard_[i], 1);
@@ -690,11 +702,16 @@ bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
     d.y = 0;
     float len = d.length();
     int steps = std::max(1, static_cast<int>(len / 0.2f));
+    // The player is as wide as his capsule: a line along which only its
+    // middle is clear would catch him on a wall's corner.
+    const Vec3 side = len > 1e-4f ? Vec3{-d.z, 0, d.x} * (kBodyHalfWidth / len) : Vec3{};
     for (int s = 0; s <= steps; ++s) {
         Vec3 p = a + d * (static_cast<float>(s) / static_cast<float>(steps));
-        int cell = grid_.at(p);
-        if (!cellOpen(cell) || danger_[cell] == 2 || hazard_[cell])
-            return false;
+        for (Vec3 q : {p, p + side, p - side}) {
+            int cell = grid_.at(q);
+            if (!cellOpen(cell) || danger_[cell] == 2 || hazard_[cell])
+                return false;
+        }
     }
     return true;
 }
