@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/bot/cycle_clock.h"
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
@@ -66,6 +67,8 @@ constexpr float kQuickDetect = 0.15f;
 /// Seconds by which the player must be through a cell before a cone comes.
 constexpr float kPassMargin = 0.15f;
 constexpr float kTeleportCost = 3.0f;
+/// Seconds before a blinking cone's off spell ends from which it counts as seeing.
+constexpr double kBlinkMargin = 0.25;
 /// Seconds of quiet a timed hazard must have either side of the player's
 /// crossing of a cell, and the quiet ahead that lets him stay on one.
 constexpr double kHazardMargin = 0.15;
@@ -103,12 +106,21 @@ bool live(const Object* o) {
 
 }  // namespace
 
+float BuiltInPlayer::blindFor(const CycleClock& blink, double now) {
+    // The cone searches within a few hundredths of a second of switching on
+    // and the countdown is short: the player must be out of it by then.
+    const double until = blink.untilOn(now);
+    return until <= 0 ? 0.0f : static_cast<float>(std::max(0.0, until - kBlinkMargin));
+}
+
 struct BuiltInPlayer::Watcher {
     Ref<EnnemiePatrol> enemy;
     Ref<FieldOfView> view;
     bool drone = false;
     float radius = 0, halfAngle = 0;
     LayerMask obstacles = 0;
+    /// Seconds from now before which it cannot see (a blinking cone switched off).
+    float seesFrom = 0;
     /// Predicted eye positions and headings over the look-ahead.
     std::vector<std::pair<Vec3, float>> poses;
 };
@@ -117,23 +129,7 @@ struct BuiltInPlayer::Hazard {
     Ref<Collider> collider;
     Ref<LaserController> laser;
     Ref<SpikeController> spike;
-    bool armed = false;
-    bool everArmed = false;
-    bool edgeSeen = false;  // a change has been seen, so `since` is one
-    double since = 0;       // game time of the last change
-    double quiet = -1;      // length of the last quiet time seen
-    double armedFor = -1;   // length of the last armed time seen
-    /// The whole cycle has been seen: its future is known.
-    bool cycleKnown() const { return quiet > 0 && armedFor > 0; }
-    /// Whether it stays quiet from `from` to `to` seconds after `now`.
-    bool quietBetween(double now, double from, double to) const {
-        const double period = armedFor + quiet;
-        double phase = armed ? now - since : armedFor + (now - since);
-        double p = std::fmod(phase + std::max(0.0, from), period);
-        if (p < 0)
-            p += period;
-        return p >= armedFor && p + (to - std::max(0.0, from)) <= period;
-    }
+    CycleClock clock;  // on: armed
     bool armedNow() const {
         if (laser)
             return laser->CanDie;
@@ -310,6 +306,8 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         spinners_.push_back(sp);
     }
     hazards_.clear();
+    blinks_.clear();
+    watch_.clear();
     for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
         Object& o = c->object();
         Hazard h;
@@ -318,9 +316,7 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         h.spike = Ref<SpikeController>(o.getComponent<SpikeController>());
         if (!h.laser && !h.spike)
             continue;
-        h.armed = h.armedNow();
-        h.everArmed = h.armed;
-        h.since = world_.time().time;
+        h.clock.start(h.armedNow(), world_.time().time);
         hazards_.push_back(h);
     }
 
@@ -380,13 +376,26 @@ void BuiltInPlayer::gatherWatchers() {
         FieldOfView* view = e->view.get();
         if (!e->enabled() || !live(&e->object()) || !view)
             continue;
-        // A cone switched off for good never sees; a blinking one is
-        // counted as seeing while it is shown or about to be.
+        // A cone switched off for good never sees. A blinking one is timed
+        // like a hazard: once a whole off spell has been seen, it is blind
+        // until a margin before the current one ends; before that it counts
+        // as seeing while off.
         Object* field = e->Field.get();
         bool blinking = e->enemyDiffuclty == EnemyDiffuclty::Meduim;
         if (!view->enabled() && !(blinking || live(field)))
             continue;
+        float seesFrom = 0;
+        if (blinking) {
+            const double now = world_.time().time;
+            auto found = blinks_.find(e);
+            if (found == blinks_.end())
+                blinks_[e].start(view->enabled(), now);
+            else
+                found->second.see(view->enabled(), now);
+            seesFrom = blindFor(blinks_[e], now);
+        }
         Watcher w;
+        w.seesFrom = seesFrom;
         w.enemy = Ref<EnnemiePatrol>(e);
         w.view = Ref<FieldOfView>(view);
         w.drone = view->isDrone;
@@ -462,7 +471,8 @@ void BuiltInPlayer::markDanger() {
     touched_.assign(danger_.size(), 0);
     PhysicsWorld& physics = PhysicsWorld::in(world_);
     for (const Watcher& w : watchers_) {
-        if (w.poses.empty())
+        // A cone blind for the whole look-ahead marks nothing.
+        if (w.poses.empty() || w.seesFrom > kLookAhead)
             continue;
         // A cone that passes over a cell is harmless unless it stays on it
         // for most of its enemy's detection time: count the longest run.
@@ -488,7 +498,8 @@ void BuiltInPlayer::markDanger() {
                 float firstDeadly = kInf;
                 bool now = false, anySeen = false;
                 for (size_t k = 0; k < w.poses.size(); ++k) {
-                    bool seen = inCone(w, w.poses[k].first, w.poses[k].second, p, kConeMargin);
+                    bool seen = static_cast<float>(k) * kLookStep >= w.seesFrom - 1e-4f &&
+                                inCone(w, w.poses[k].first, w.poses[k].second, p, kConeMargin);
                     anySeen = anySeen || seen;
                     run = seen ? run + 1 : 0;
                     if (run >= deadly && firstDeadly >= kInf)
@@ -541,24 +552,17 @@ void BuiltInPlayer::updateHazards() {
         Collider* c = h.collider.get();
         if (!c || !c->isLive())
             continue;
-        bool armed = h.armedNow();
-        if (armed != h.armed) {
-            if (h.edgeSeen)
-                (armed ? h.quiet : h.armedFor) = now - h.since;
-            h.since = now;
-            h.edgeSeen = true;
-            h.armed = armed;
-            h.everArmed = h.everArmed || armed;
-        }
-        bool closed = armed;
-        if (h.cycleKnown()) {
+        h.clock.see(h.armedNow(), now);
+        const CycleClock& k = h.clock;
+        bool closed = k.on();
+        if (k.cycleKnown()) {
             // A known cycle: each cell is timed by the search, and a cell is
             // closed here only when it arms before the player could be off it.
-            closed = !h.quietBetween(now, 0, kHazardLeave);
-        } else if (!armed && h.everArmed) {
+            closed = !k.offBetween(now, 0, kHazardLeave);
+        } else if (!k.on() && k.everOn()) {
             // Cross only early in a quiet time: its length is that of the last
             // one seen, or, before one has been seen whole, a short moment.
-            double left = (h.quiet > 0 ? h.quiet : 0.6) - (now - h.since);
+            double left = (k.offFor() > 0 ? k.offFor() : 0.6) - (now - k.since());
             closed = left < 0.5;
         }
         Aabb b = c->bounds();
@@ -571,7 +575,7 @@ void BuiltInPlayer::updateHazards() {
                     continue;
                 // A hazard underfoot is always to be left; a quiet one may be crossed.
                 hazard_[i] = closed ? 2 : std::max<std::uint8_t>(hazard_[i], 1);
-                if (h.cycleKnown())
+                if (k.cycleKnown())
                     hazardsAt_[i].push_back(static_cast<int>(&h - hazards_.data()));
             }
         }
@@ -651,8 +655,8 @@ void BuiltInPlayer::search(int start, bool throughDanger) {
                 const double at = time_[u] + way * secondsPerCell_;
                 const double now = world_.time().time;
                 for (int h : hazardsAt_[v])
-                    if (!hazards_[h].quietBetween(now, at - kHazardMargin,
-                                                  at + 2 * secondsPerCell_ + kHazardMargin))
+                    if (!hazards_[h].clock.offBetween(now, at - kHazardMargin,
+                                                      at + 2 * secondsPerCell_ + kHazardMargin))
                         return;
                 if (spinAt_[v] >= 0 && !spinnerClear(spinners_[spinAt_[v]], v, at - kHazardMargin,
                                                      at + 2 * secondsPerCell_ + kHazardMargin))

@@ -36,6 +36,7 @@
 #include "engine/math/vec3.h"
 #include "game/bot/bot_grid.h"
 #include "game/bot/bot_inputs.h"
+#include "game/bot/cycle_clock.h"
 
 namespace sl {
 class World;
@@ -67,6 +68,10 @@ public:
     static constexpr double kScreenPause = 1.0;
     /// Longest wait on the win screen for the coins to be paid in.
     static constexpr double kWinWait = 10.0;
+    /// Seconds from `now` during which a blinking cone, whose spells `blink`
+    /// has watched, cannot see the player: none while it is on or before a
+    /// whole off spell has been seen, and a margin short of the off spell's end.
+    static float blindFor(const CycleClock& blink, double now);
 
 private:
     struct Watcher;  // one cone to keep out of
@@ -130,6 +135,7 @@ private:
     };
     std::map<const EnnemiePatrol*, Watch> watch_;
     std::vector<Hazard> hazards_;
+    std::map<const EnnemiePatrol*, CycleClock> blinks_;  // the blinking cones' spells
     std::vector<Ref<Collider>> doorColliders_;
     std::vector<bool> doorOpen_;
 
