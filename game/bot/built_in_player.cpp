@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/bot/bot_cone.h"
+#include "game/bot/bot_path_search.h"
 #include "game/bot/cycle_clock.h"
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_patrol.h"
@@ -54,34 +56,20 @@ constexpr float kHazardReach = kClearance + 0.25f;
 constexpr float kLookAhead = 0.9f;
 constexpr float kLookStep = 0.05f;
 constexpr float kSimStep = 1.0f / 30.0f;
-/// Cone margins: distance beyond the accepted reach, and sideways.
+/// Cone margin: distance beyond the accepted reach, and as much sideways.
 constexpr float kConeMargin = 0.8f;
-constexpr float kConeAngleMargin = 4.0f;
-/// A cell's cost when a way must cross danger to get out of it.
-constexpr float kDangerCost = 12.0f;
-constexpr float kSoonCost = 4.0f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
 /// Detection times at or below this leave no time for a sweep to pass.
 constexpr float kQuickDetect = 0.15f;
-/// Seconds by which the player must be through a cell before a cone comes.
-constexpr float kPassMargin = 0.15f;
-constexpr float kTeleportCost = 3.0f;
 /// Seconds before a blinking cone's off spell ends from which it counts as seeing.
 constexpr double kBlinkMargin = 0.25;
-/// Seconds of quiet a timed hazard must have either side of the player's
-/// crossing of a cell, and the quiet ahead that lets him stay on one.
-constexpr double kHazardMargin = 0.15;
+/// Seconds of quiet ahead that let the player stay on a hazard's cell.
 constexpr double kHazardLeave = 0.3;
 constexpr float kInf = 1e30f;
 
 float yawOf(Vec3 forward) {
     return std::atan2(forward.x, forward.z) * 57.2957795f;
-}
-
-Vec3 headingDir(float yaw) {
-    float r = yaw * 0.0174532925f;
-    return {std::sin(r), 0, std::cos(r)};
 }
 
 float wrapDegrees(float a) {
@@ -116,8 +104,7 @@ float BuiltInPlayer::blindFor(const CycleClock& blink, double now) {
 struct BuiltInPlayer::Watcher {
     Ref<EnnemiePatrol> enemy;
     Ref<FieldOfView> view;
-    bool drone = false;
-    float radius = 0, halfAngle = 0;
+    BotCone cone;
     LayerMask obstacles = 0;
     /// Seconds from now before which it cannot see (a blinking cone switched off).
     float seesFrom = 0;
@@ -398,9 +385,9 @@ void BuiltInPlayer::gatherWatchers() {
         w.seesFrom = seesFrom;
         w.enemy = Ref<EnnemiePatrol>(e);
         w.view = Ref<FieldOfView>(view);
-        w.drone = view->isDrone;
-        w.radius = view->viewRadius;
-        w.halfAngle = view->viewAngle * 0.5f;
+        w.cone.drone = view->isDrone;
+        w.cone.radius = view->viewRadius;
+        w.cone.halfAngle = view->viewAngle * 0.5f;
         w.obstacles = view->obstacleMask;
 
         // Walk the enemy forward as its patrol does: toward its waypoint at
@@ -452,19 +439,6 @@ void BuiltInPlayer::gatherWatchers() {
     }
 }
 
-bool BuiltInPlayer::inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float margin) const {
-    Vec3 to = p - eye;
-    float d = to.length();
-    if (d > w.radius - 1 + margin)
-        return false;
-    if (d < 0.05f)
-        return true;
-    Vec3 axis = w.drone ? Vec3{0, -1, 0} : headingDir(yaw);
-    Vec3 flat = w.drone ? to : Vec3{to.x, 0, to.z};
-    float side = std::asin(std::min(1.0f, margin * 0.45f / d)) * 57.2957795f;
-    return angleBetween(axis, flat) < w.halfAngle + kConeAngleMargin + side;
-}
-
 void BuiltInPlayer::markDanger() {
     std::fill(danger_.begin(), danger_.end(), 0);
     dangerAt_.assign(danger_.size(), kInf);
@@ -480,7 +454,7 @@ void BuiltInPlayer::markDanger() {
         const float detect = e ? e->timeTodetect : 0.3f;
         const int deadly = std::max(1, static_cast<int>(std::ceil(detect * 0.7f / kLookStep)));
         const Vec3 eye0 = w.poses.front().first;
-        float reach = w.radius + kConeMargin + kLookAhead * 2.5f;
+        float reach = w.cone.radius + kConeMargin + kLookAhead * 2.5f;
         int c0 = std::max(0, static_cast<int>((eye0.x - reach - grid_.originX) / grid_.size));
         int c1 = std::min(grid_.cols - 1,
                           static_cast<int>((eye0.x + reach - grid_.originX) / grid_.size));
@@ -499,7 +473,7 @@ void BuiltInPlayer::markDanger() {
                 bool now = false, anySeen = false;
                 for (size_t k = 0; k < w.poses.size(); ++k) {
                     bool seen = static_cast<float>(k) * kLookStep >= w.seesFrom - 1e-4f &&
-                                inCone(w, w.poses[k].first, w.poses[k].second, p, kConeMargin);
+                                w.cone.covers(w.poses[k].first, w.poses[k].second, p, kConeMargin);
                     anySeen = anySeen || seen;
                     run = seen ? run + 1 : 0;
                     if (run >= deadly && firstDeadly >= kInf)
@@ -614,77 +588,30 @@ bool BuiltInPlayer::cellOpen(int cell) const {
 
 void BuiltInPlayer::search(int start, bool throughDanger) {
     const int n = grid_.count();
-    cost_.assign(n, kInf);
-    time_.assign(n, 0);
-    from_.assign(n, -1);
-    padVia_.assign(n, -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    cost_[start] = 0;
-    open.push({0, start});
-    static const int dc[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static const int dr[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    while (!open.empty()) {
-        // Plain copies: the lambda below captures them (clang 14 cannot capture bindings).
-        const auto c = open.top().first;
-        const auto u = open.top().second;
-        open.pop();
-        if (c > cost_[u])
-            continue;
-        auto relax = [&](int v, float step, int via) {
-            if (!cellOpen(v))
-                return;
-            const float way = via >= 0 ? 0.0f : step;
-            // Seen now: a wall unless getting out. Seen soon: passing is
-            // allowed, at a price, since a passing player is gone before the
-            // countdown ends.
-            if (danger_[v] == 2) {
-                if (!throughDanger)
-                    return;
-                step *= kDangerCost;
-            } else if (danger_[v] == 1) {
-                // Soon seen: only when the player is through before the cone comes.
-                if (!throughDanger && !bold_ &&
-                    time_[u] + way * secondsPerCell_ + kPassMargin >= dangerAt_[v])
-                    return;
-                step *= kSoonCost;
-            }
-            if (hazard_[v] == 1) {
-                // A hazard with a known cycle: the player must be on and off
-                // its cell within one quiet time, with a margin either side.
-                const double at = time_[u] + way * secondsPerCell_;
-                const double now = world_.time().time;
-                for (int h : hazardsAt_[v])
-                    if (!hazards_[h].clock.offBetween(now, at - kHazardMargin,
-                                                      at + 2 * secondsPerCell_ + kHazardMargin))
-                        return;
-                if (spinAt_[v] >= 0 && !spinnerClear(spinners_[spinAt_[v]], v, at - kHazardMargin,
-                                                     at + 2 * secondsPerCell_ + kHazardMargin))
-                    return;
-                step *= 3;  // quiet hazard: crossed, not dwelt in
-            }
-            if (cost_[u] + step < cost_[v]) {
-                cost_[v] = cost_[u] + step;
-                time_[v] = time_[u] + way * secondsPerCell_;
-                from_[v] = u;
-                padVia_[v] = via;
-                open.push({cost_[v], v});
-            }
-        };
-        int uc = grid_.col(u), ur = grid_.row(u);
-        for (int k = 0; k < 8; ++k) {
-            int vc = uc + dc[k], vr = ur + dr[k];
-            if (!grid_.inside(vc, vr))
-                continue;
-            // No corner cutting past a wall.
-            if (k >= 4 && (!cellOpen(grid_.index(vc, ur)) || !cellOpen(grid_.index(uc, vr))))
-                continue;
-            relax(grid_.index(vc, vr), k >= 4 ? 1.4142f : 1.0f, -1);
-        }
-        for (size_t l = 0; l < pads_.size(); ++l)
-            if (pads_[l].from == u)
-                relax(pads_[l].to, kTeleportCost, static_cast<int>(l));
+    cells_.reset(n);
+    for (int i = 0; i < n; ++i) {
+        cells_.open[i] = cellOpen(i);
+        cells_.timed[i] = hazard_[i] == 1;
     }
+    cells_.danger = danger_;
+    cells_.dangerAt = dangerAt_;
+    for (const PadLink& l : pads_)
+        cells_.links.push_back({l.from, l.to});
+    if (!cells_.clearBetween) {
+        cells_.clearBetween = [this](int cell, double from, double to) {
+            // A hazard with a known cycle stays quiet, a spinner's bar away.
+            const double now = world_.time().time;
+            for (int h : hazardsAt_[cell])
+                if (!hazards_[h].clock.offBetween(now, from, to))
+                    return false;
+            return spinAt_[cell] < 0 || spinnerClear(spinners_[spinAt_[cell]], cell, from, to);
+        };
+    }
+    BotPathSearch::Rules rules;
+    rules.throughDanger = throughDanger;
+    rules.bold = bold_;
+    rules.secondsPerCell = secondsPerCell_;
+    path_.run(grid_, cells_, start, rules);
 }
 
 std::vector<Vec3> BuiltInPlayer::targets() const {
@@ -722,16 +649,14 @@ bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
 
 void BuiltInPlayer::walkTo(BotInputs& inputs, int goal, Vec3 player) {
     // The way back from the goal, then its first part that a straight line covers.
-    std::vector<int> way;
-    for (int c = goal; c >= 0; c = from_[c]) {
-        way.push_back(c);
-        if (way.size() > static_cast<size_t>(grid_.count()))
-            break;
+    std::vector<int> way = path_.wayTo(goal);
+    if (way.empty()) {
+        steer(inputs, {0, 0});
+        return;
     }
-    std::reverse(way.begin(), way.end());
-    if (way.size() >= 2 && padVia_[way[1]] >= 0) {
+    if (way.size() >= 2 && path_.via[way[1]] >= 0) {
         // The next step goes through a pad: stand on it and press teleport.
-        const PadLink& link = pads_[padVia_[way[1]]];
+        const PadLink& link = pads_[path_.via[way[1]]];
         MovementController* mc = world_.findObjectOfType<MovementController>();
         Object* button = mc ? mc->TeleportButton.get() : nullptr;
         if (live(button)) {
@@ -755,7 +680,7 @@ void BuiltInPlayer::walkTo(BotInputs& inputs, int goal, Vec3 player) {
     for (size_t k = std::min(way.size() - 1, kLook); k >= 1; --k) {
         bool viaPad = false;
         for (size_t j = 1; j <= k; ++j)
-            viaPad = viaPad || padVia_[way[j]] >= 0;
+            viaPad = viaPad || path_.via[way[j]] >= 0;
         if (viaPad)
             continue;
         Vec3 c = grid_.centre(way[k], player.y);
@@ -877,8 +802,8 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         // Out of sight first: the nearest safe cell.
         int best = -1;
         for (int i = 0; i < grid_.count(); ++i)
-            if (cost_[i] < kInf && !danger_[i] && !hazard_[i] &&
-                (best < 0 || cost_[i] < cost_[best]))
+            if (path_.reached(i) && !danger_[i] && !hazard_[i] &&
+                (best < 0 || path_.cost[i] < path_.cost[best]))
                 best = i;
         if (best >= 0) {
             activity_ = "hiding";
@@ -896,7 +821,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     for (int strict = 1; strict >= 0 && goal < 0; --strict) {
         for (Vec3 t : targets()) {
             for (int i = 0; i < grid_.count(); ++i) {
-                if (cost_[i] >= kInf || danger_[i] || (touched_[i] & (strict ? 3 : 2)) ||
+                if (!path_.reached(i) || danger_[i] || (touched_[i] & (strict ? 3 : 2)) ||
                     hazard_[i])
                     continue;
                 Vec3 c = grid_.centre(i, t.y);
@@ -906,7 +831,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
                                                               distance(c, t), events->obstacleMask,
                                                               nullptr, QueryTriggers::Ignore))
                     continue;
-                if (goal < 0 || cost_[i] < cost_[goal])
+                if (goal < 0 || path_.cost[i] < path_.cost[goal])
                     goal = i;
             }
         }
@@ -932,7 +857,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     int wait = -1;
     float waitScore = kInf;
     for (int i = 0; i < grid_.count(); ++i) {
-        if (cost_[i] >= kInf || danger_[i] || hazard_[i])
+        if (!path_.reached(i) || danger_[i] || hazard_[i])
             continue;
         bool edge = false;
         int c = grid_.col(i), r = grid_.row(i);
@@ -947,7 +872,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         Vec3 p = grid_.centre(i, me.y);
         for (Vec3 t : targetsNow)
             near = std::min(near, distance(p, {t.x, me.y, t.z}));
-        float score = near + 0.05f * cost_[i] + random_.value() * 0.01f;
+        float score = near + 0.05f * path_.cost[i] + random_.value() * 0.01f;
         if (score < waitScore) {
             waitScore = score;
             wait = i;

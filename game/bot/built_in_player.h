@@ -36,6 +36,7 @@
 #include "engine/math/vec3.h"
 #include "game/bot/bot_grid.h"
 #include "game/bot/bot_inputs.h"
+#include "game/bot/bot_path_search.h"
 #include "game/bot/cycle_clock.h"
 
 namespace sl {
@@ -93,10 +94,9 @@ private:
     void gatherWatchers();
     void updateHazards();
     void markDanger();
-    bool inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float margin) const;
     bool cellOpen(int cell) const;
-    /// Dijkstra from the player's cell over open cells; danger is a wall
-    /// unless `throughDanger`, then only dear.
+    /// Tells the path search what each cell holds and runs it from the
+    /// player's cell; danger is a wall unless `throughDanger`, then only dear.
     void search(int start, bool throughDanger);
     std::vector<Vec3> targets() const;
     void walkTo(BotInputs& inputs, int goal, Vec3 player);
@@ -120,13 +120,12 @@ private:
     std::vector<int> spinAt_;            // the spinner sweeping a cell, or -1
     std::vector<std::uint8_t> touched_;  // swept by a cone within the look-ahead
     std::vector<float> dangerAt_;        // when a cone will have seen a cell too long
-    std::vector<float> cost_;
-    std::vector<float> time_;  // seconds to walk there
+    BotSearchCells cells_;               // what the search is told of each cell
+    BotPathSearch path_;                 // the last search's ways
     float secondsPerCell_ = 0.0625f;
     double waitingSince_ = -1;  // game time the current wait began
     bool bold_ = false;         // passing cones are braved after a long wait
     int lastTargets_ = -1;
-    std::vector<int> from_;  // the search's way back
     std::vector<Watcher> watchers_;
     /// When each enemy's waypoint was last seen to change.
     struct Watch {
@@ -144,7 +143,6 @@ private:
         Ref<TeleportSystem> pad, exit;
     };
     std::vector<PadLink> pads_;
-    std::vector<int> padVia_;           // the link that reached a cell, or -1
     Ref<TeleportSystem> teleportExit_;  // chosen while browsing the pads
 
     std::optional<Vec2> lastStick_;
