@@ -19,7 +19,9 @@
 // cells of their network (every pad next or back reaches, at the nearest
 // cell clear of walls to the pad and to its exit). A spinner's hub is a wall
 // and its sweep is crossed only where the bar, turning at the rate seen, stays
-// off each cell while the player is on it.
+// off each cell while the player is on it. A blinking cone is timed like a
+// hazard: once an off spell has been seen whole, it is blind until shortly
+// before the current one ends.
 //
 // Deterministic: its only chance comes from a random source seeded at
 // construction, and the scene is read in scene order.
