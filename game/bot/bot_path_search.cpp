@@ -32,7 +32,10 @@ void BotPathSearch::run(const BotGrid& grid, const BotSearchCells& cells, int st
     time.assign(n, 0);
     from.assign(n, -1);
     via.assign(n, -1);
-    if (start < 0 || start >= n)
+    // Lists not sized for this grid (see BotSearchCells::reset) reach nothing.
+    const auto sized = [n](const auto& v) { return static_cast<int>(v.size()) == n; };
+    if (start < 0 || start >= n || !sized(cells.open) || !sized(cells.danger) ||
+        !sized(cells.dangerAt) || !sized(cells.timed))
         return;
     auto isOpen = [&](int cell) { return cell >= 0 && cell < n && cells.open[cell]; };
     using Item = std::pair<float, int>;

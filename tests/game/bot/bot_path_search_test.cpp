@@ -77,7 +77,7 @@ void expectWalkable(const Drawn& d, const std::vector<int>& way) {
         const int dc = d.grid.col(b) - d.grid.col(a), dr = d.grid.row(b) - d.grid.row(a);
         if (a == d.padA && b == d.padB)
             continue;
-        ASSERT_LE(std::abs(dc) + std::abs(dr) > 0 && std::abs(dc) <= 1 && std::abs(dr) <= 1, true)
+        ASSERT_TRUE(std::abs(dc) + std::abs(dr) > 0 && std::abs(dc) <= 1 && std::abs(dr) <= 1)
             << "a jump from " << a << " to " << b;
         ASSERT_TRUE(d.cells.open[b]) << "through a wall at " << b;
         if (dc != 0 && dr != 0) {
@@ -231,6 +231,18 @@ TEST(BotPathSearch, ReachesAWalledRoomThroughAPad) {
     Drawn noPad = d;
     noPad.cells.links.clear();
     EXPECT_FALSE(noPad.run().reached(d.goal));
+}
+
+TEST(BotPathSearch, ReachesNothingFromOffTheGridOrWithListsOfTheWrongSize) {
+    Drawn d({"S..G"});
+    BotPathSearch s;
+    s.run(d.grid, d.cells, -1, {});
+    EXPECT_FALSE(s.reached(d.goal));
+    s.run(d.grid, d.cells, d.grid.count(), {});
+    EXPECT_FALSE(s.reached(d.goal));
+    d.cells.danger.pop_back();
+    EXPECT_FALSE(d.run().reached(d.goal));
+    EXPECT_EQ(d.run().cost.size(), static_cast<size_t>(d.grid.count()));
 }
 
 }  // namespace
