@@ -272,7 +272,8 @@ Outcome play(const Config& c, int n, bool bonus) {
             started = world.time().time;
         if (started >= 0)
             out.gameSeconds = world.time().time - started;
-        // SL_LEVELS_TRACE: where the player is and what he does, twice a second.
+        // SL_LEVELS_TRACE: the player's place and activity, and each enemy's place,
+        // heading and cone, twice a second.
         if (getenv("SL_LEVELS_TRACE") && started >= 0 && f % static_cast<long>(0.5 / c.dt) == 0) {
             std::string doing = "?";
             for (const auto& line : quiet.lines())
