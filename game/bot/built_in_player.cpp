@@ -11,6 +11,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/bot/bot_cone.h"
+#include "game/bot/bot_path_search.h"
+#include "game/bot/cycle_clock.h"
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
@@ -42,36 +45,31 @@ constexpr LayerMask kBlockMask =
 
 /// The player's capsule radius and a little more, so planned cells clear walls.
 constexpr float kClearance = 0.45f;
+/// Half the width across which a straight walk must find open cells: nearly
+/// the capsule's radius.
+constexpr float kBodyHalfWidth = 0.3f;
+/// How near a hazard a cell's centre may lie and still be safe to stand on:
+/// the clearance, and the half cell the player may stand off its centre (his
+/// controller's skin reaches past the capsule).
+constexpr float kHazardReach = kClearance + 0.25f;
 /// Look-ahead of an enemy's walk and turns, in seconds, and its sampling.
 constexpr float kLookAhead = 0.9f;
 constexpr float kLookStep = 0.05f;
 constexpr float kSimStep = 1.0f / 30.0f;
-/// Cone margins: distance beyond the accepted reach, and sideways.
+/// Cone margin: distance beyond the accepted reach, and as much sideways.
 constexpr float kConeMargin = 0.8f;
-constexpr float kConeAngleMargin = 4.0f;
-/// A cell's cost when a way must cross danger to get out of it.
-constexpr float kDangerCost = 12.0f;
-constexpr float kSoonCost = 4.0f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
 /// Detection times at or below this leave no time for a sweep to pass.
 constexpr float kQuickDetect = 0.15f;
-/// Seconds by which the player must be through a cell before a cone comes.
-constexpr float kPassMargin = 0.15f;
-constexpr float kTeleportCost = 3.0f;
-/// Seconds of quiet a timed hazard must have either side of the player's
-/// crossing of a cell, and the quiet ahead that lets him stay on one.
-constexpr double kHazardMargin = 0.15;
+/// Seconds before a blinking cone's off spell ends from which it counts as seeing.
+constexpr double kBlinkMargin = 0.25;
+/// Seconds of quiet ahead that let the player stay on a hazard's cell.
 constexpr double kHazardLeave = 0.3;
 constexpr float kInf = 1e30f;
 
 float yawOf(Vec3 forward) {
     return std::atan2(forward.x, forward.z) * 57.2957795f;
-}
-
-Vec3 headingDir(float yaw) {
-    float r = yaw * 0.0174532925f;
-    return {std::sin(r), 0, std::cos(r)};
 }
 
 float wrapDegrees(float a) {
@@ -96,12 +94,20 @@ bool live(const Object* o) {
 
 }  // namespace
 
+float BuiltInPlayer::blindFor(const CycleClock& blink, double now) {
+    // The cone searches within a few hundredths of a second of switching on
+    // and the countdown is short: the player must be out of it by then.
+    const double until = blink.untilOn(now);
+    return until <= 0 ? 0.0f : static_cast<float>(std::max(0.0, until - kBlinkMargin));
+}
+
 struct BuiltInPlayer::Watcher {
     Ref<EnnemiePatrol> enemy;
     Ref<FieldOfView> view;
-    bool drone = false;
-    float radius = 0, halfAngle = 0;
+    BotCone cone;
     LayerMask obstacles = 0;
+    /// Seconds from now before which it cannot see (a blinking cone switched off).
+    float seesFrom = 0;
     /// Predicted eye positions and headings over the look-ahead.
     std::vector<std::pair<Vec3, float>> poses;
 };
@@ -110,23 +116,7 @@ struct BuiltInPlayer::Hazard {
     Ref<Collider> collider;
     Ref<LaserController> laser;
     Ref<SpikeController> spike;
-    bool armed = false;
-    bool everArmed = false;
-    bool edgeSeen = false;  // a change has been seen, so `since` is one
-    double since = 0;       // game time of the last change
-    double quiet = -1;      // length of the last quiet time seen
-    double armedFor = -1;   // length of the last armed time seen
-    /// The whole cycle has been seen: its future is known.
-    bool cycleKnown() const { return quiet > 0 && armedFor > 0; }
-    /// Whether it stays quiet from `from` to `to` seconds after `now`.
-    bool quietBetween(double now, double from, double to) const {
-        const double period = armedFor + quiet;
-        double phase = armed ? now - since : armedFor + (now - since);
-        double p = std::fmod(phase + std::max(0.0, from), period);
-        if (p < 0)
-            p += period;
-        return p >= armedFor && p + (to - std::max(0.0, from)) <= period;
-    }
+    CycleClock clock;  // on: armed
     bool armedNow() const {
         if (laser)
             return laser->CanDie;
@@ -239,10 +229,15 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         area = Aabb::around({}, {12, 1, 12});
     const float top = anyFloor ? floor.max.y : 0.0f;
     grid_.size = 0.5f;
-    grid_.originX = area.min.x;
-    grid_.originZ = area.min.z;
-    grid_.cols = std::max(1, static_cast<int>(std::ceil((area.max.x - area.min.x) / grid_.size)));
-    grid_.rows = std::max(1, static_cast<int>(std::ceil((area.max.z - area.min.z) / grid_.size)));
+    // Cells are centred on the floor's corner and every half unit from it, so
+    // one lies in the middle of a one-unit gap between walls (which cells
+    // edged on the gap's middle would both close).
+    grid_.originX = area.min.x - grid_.size * 0.5f;
+    grid_.originZ = area.min.z - grid_.size * 0.5f;
+    grid_.cols =
+        std::max(1, static_cast<int>(std::ceil((area.max.x - area.min.x) / grid_.size)) + 1);
+    grid_.rows =
+        std::max(1, static_cast<int>(std::ceil((area.max.z - area.min.z) / grid_.size)) + 1);
     const int n = grid_.count();
     wall_.assign(n, 0);
     door_.assign(n, 0);
@@ -298,6 +293,8 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         spinners_.push_back(sp);
     }
     hazards_.clear();
+    blinks_.clear();
+    watch_.clear();
     for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
         Object& o = c->object();
         Hazard h;
@@ -306,9 +303,7 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         h.spike = Ref<SpikeController>(o.getComponent<SpikeController>());
         if (!h.laser && !h.spike)
             continue;
-        h.armed = h.armedNow();
-        h.everArmed = h.armed;
-        h.since = world_.time().time;
+        h.clock.start(h.armedNow(), world_.time().time);
         hazards_.push_back(h);
     }
 
@@ -368,18 +363,31 @@ void BuiltInPlayer::gatherWatchers() {
         FieldOfView* view = e->view.get();
         if (!e->enabled() || !live(&e->object()) || !view)
             continue;
-        // A cone switched off for good never sees; a blinking one is
-        // counted as seeing while it is shown or about to be.
+        // A cone switched off for good never sees. A blinking one is timed
+        // like a hazard: once a whole off spell has been seen, it is blind
+        // until a margin before the current one ends; before that it counts
+        // as seeing while off.
         Object* field = e->Field.get();
         bool blinking = e->enemyDiffuclty == EnemyDiffuclty::Meduim;
         if (!view->enabled() && !(blinking || live(field)))
             continue;
+        float seesFrom = 0;
+        if (blinking) {
+            const double now = world_.time().time;
+            auto found = blinks_.find(e);
+            if (found == blinks_.end())
+                blinks_[e].start(view->enabled(), now);
+            else
+                found->second.see(view->enabled(), now);
+            seesFrom = blindFor(blinks_[e], now);
+        }
         Watcher w;
+        w.seesFrom = seesFrom;
         w.enemy = Ref<EnnemiePatrol>(e);
         w.view = Ref<FieldOfView>(view);
-        w.drone = view->isDrone;
-        w.radius = view->viewRadius;
-        w.halfAngle = view->viewAngle * 0.5f;
+        w.cone.drone = view->isDrone;
+        w.cone.radius = view->viewRadius;
+        w.cone.halfAngle = view->viewAngle * 0.5f;
         w.obstacles = view->obstacleMask;
 
         // Walk the enemy forward as its patrol does: toward its waypoint at
@@ -431,26 +439,14 @@ void BuiltInPlayer::gatherWatchers() {
     }
 }
 
-bool BuiltInPlayer::inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float margin) const {
-    Vec3 to = p - eye;
-    float d = to.length();
-    if (d > w.radius - 1 + margin)
-        return false;
-    if (d < 0.05f)
-        return true;
-    Vec3 axis = w.drone ? Vec3{0, -1, 0} : headingDir(yaw);
-    Vec3 flat = w.drone ? to : Vec3{to.x, 0, to.z};
-    float side = std::asin(std::min(1.0f, margin * 0.45f / d)) * 57.2957795f;
-    return angleBetween(axis, flat) < w.halfAngle + kConeAngleMargin + side;
-}
-
 void BuiltInPlayer::markDanger() {
     std::fill(danger_.begin(), danger_.end(), 0);
     dangerAt_.assign(danger_.size(), kInf);
     touched_.assign(danger_.size(), 0);
     PhysicsWorld& physics = PhysicsWorld::in(world_);
     for (const Watcher& w : watchers_) {
-        if (w.poses.empty())
+        // A cone blind for the whole look-ahead marks nothing.
+        if (w.poses.empty() || w.seesFrom > kLookAhead)
             continue;
         // A cone that passes over a cell is harmless unless it stays on it
         // for most of its enemy's detection time: count the longest run.
@@ -458,7 +454,7 @@ void BuiltInPlayer::markDanger() {
         const float detect = e ? e->timeTodetect : 0.3f;
         const int deadly = std::max(1, static_cast<int>(std::ceil(detect * 0.7f / kLookStep)));
         const Vec3 eye0 = w.poses.front().first;
-        float reach = w.radius + kConeMargin + kLookAhead * 2.5f;
+        float reach = w.cone.radius + kConeMargin + kLookAhead * 2.5f;
         int c0 = std::max(0, static_cast<int>((eye0.x - reach - grid_.originX) / grid_.size));
         int c1 = std::min(grid_.cols - 1,
                           static_cast<int>((eye0.x + reach - grid_.originX) / grid_.size));
@@ -476,7 +472,8 @@ void BuiltInPlayer::markDanger() {
                 float firstDeadly = kInf;
                 bool now = false, anySeen = false;
                 for (size_t k = 0; k < w.poses.size(); ++k) {
-                    bool seen = inCone(w, w.poses[k].first, w.poses[k].second, p, kConeMargin);
+                    bool seen = static_cast<float>(k) * kLookStep >= w.seesFrom - 1e-4f &&
+                                w.cone.covers(w.poses[k].first, w.poses[k].second, p, kConeMargin);
                     anySeen = anySeen || seen;
                     run = seen ? run + 1 : 0;
                     if (run >= deadly && firstDeadly >= kInf)
@@ -529,24 +526,17 @@ void BuiltInPlayer::updateHazards() {
         Collider* c = h.collider.get();
         if (!c || !c->isLive())
             continue;
-        bool armed = h.armedNow();
-        if (armed != h.armed) {
-            if (h.edgeSeen)
-                (armed ? h.quiet : h.armedFor) = now - h.since;
-            h.since = now;
-            h.edgeSeen = true;
-            h.armed = armed;
-            h.everArmed = h.everArmed || armed;
-        }
-        bool closed = armed;
-        if (h.cycleKnown()) {
+        h.clock.see(h.armedNow(), now);
+        const CycleClock& k = h.clock;
+        bool closed = k.on();
+        if (k.cycleKnown()) {
             // A known cycle: each cell is timed by the search, and a cell is
             // closed here only when it arms before the player could be off it.
-            closed = !h.quietBetween(now, 0, kHazardLeave);
-        } else if (!armed && h.everArmed) {
+            closed = !k.offBetween(now, 0, kHazardLeave);
+        } else if (!k.on() && k.everOn()) {
             // Cross only early in a quiet time: its length is that of the last
             // one seen, or, before one has been seen whole, a short moment.
-            double left = (h.quiet > 0 ? h.quiet : 0.6) - (now - h.since);
+            double left = (k.offFor() > 0 ? k.offFor() : 0.6) - (now - k.since());
             closed = left < 0.5;
         }
         Aabb b = c->bounds();
@@ -554,12 +544,12 @@ void BuiltInPlayer::updateHazards() {
             for (int col = 0; col < grid_.cols; ++col) {
                 int i = grid_.index(col, r);
                 Vec3 p = grid_.centre(i);
-                if (p.x < b.min.x - kClearance || p.x > b.max.x + kClearance ||
-                    p.z < b.min.z - kClearance || p.z > b.max.z + kClearance)
+                if (p.x < b.min.x - kHazardReach || p.x > b.max.x + kHazardReach ||
+                    p.z < b.min.z - kHazardReach || p.z > b.max.z + kHazardReach)
                     continue;
                 // A hazard underfoot is always to be left; a quiet one may be crossed.
                 hazard_[i] = closed ? 2 : std::max<std::uint8_t>(hazard_[i], 1);
-                if (h.cycleKnown())
+                if (k.cycleKnown())
                     hazardsAt_[i].push_back(static_cast<int>(&h - hazards_.data()));
             }
         }
@@ -598,77 +588,30 @@ bool BuiltInPlayer::cellOpen(int cell) const {
 
 void BuiltInPlayer::search(int start, bool throughDanger) {
     const int n = grid_.count();
-    cost_.assign(n, kInf);
-    time_.assign(n, 0);
-    from_.assign(n, -1);
-    padVia_.assign(n, -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    cost_[start] = 0;
-    open.push({0, start});
-    static const int dc[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static const int dr[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    while (!open.empty()) {
-        // Plain copies: the lambda below captures them (clang 14 cannot capture bindings).
-        const auto c = open.top().first;
-        const auto u = open.top().second;
-        open.pop();
-        if (c > cost_[u])
-            continue;
-        auto relax = [&](int v, float step, int via) {
-            if (!cellOpen(v))
-                return;
-            const float way = via >= 0 ? 0.0f : step;
-            // Seen now: a wall unless getting out. Seen soon: passing is
-            // allowed, at a price, since a passing player is gone before the
-            // countdown ends.
-            if (danger_[v] == 2) {
-                if (!throughDanger)
-                    return;
-                step *= kDangerCost;
-            } else if (danger_[v] == 1) {
-                // Soon seen: only when the player is through before the cone comes.
-                if (!throughDanger && !bold_ &&
-                    time_[u] + way * secondsPerCell_ + kPassMargin >= dangerAt_[v])
-                    return;
-                step *= kSoonCost;
-            }
-            if (hazard_[v] == 1) {
-                // A hazard with a known cycle: the player must be on and off
-                // its cell within one quiet time, with a margin either side.
-                const double at = time_[u] + way * secondsPerCell_;
-                const double now = world_.time().time;
-                for (int h : hazardsAt_[v])
-                    if (!hazards_[h].quietBetween(now, at - kHazardMargin,
-                                                  at + 2 * secondsPerCell_ + kHazardMargin))
-                        return;
-                if (spinAt_[v] >= 0 && !spinnerClear(spinners_[spinAt_[v]], v, at - kHazardMargin,
-                                                     at + 2 * secondsPerCell_ + kHazardMargin))
-                    return;
-                step *= 3;  // quiet hazard: crossed, not dwelt in
-            }
-            if (cost_[u] + step < cost_[v]) {
-                cost_[v] = cost_[u] + step;
-                time_[v] = time_[u] + way * secondsPerCell_;
-                from_[v] = u;
-                padVia_[v] = via;
-                open.push({cost_[v], v});
-            }
-        };
-        int uc = grid_.col(u), ur = grid_.row(u);
-        for (int k = 0; k < 8; ++k) {
-            int vc = uc + dc[k], vr = ur + dr[k];
-            if (!grid_.inside(vc, vr))
-                continue;
-            // No corner cutting past a wall.
-            if (k >= 4 && (!cellOpen(grid_.index(vc, ur)) || !cellOpen(grid_.index(uc, vr))))
-                continue;
-            relax(grid_.index(vc, vr), k >= 4 ? 1.4142f : 1.0f, -1);
-        }
-        for (size_t l = 0; l < pads_.size(); ++l)
-            if (pads_[l].from == u)
-                relax(pads_[l].to, kTeleportCost, static_cast<int>(l));
+    cells_.reset(n);
+    for (int i = 0; i < n; ++i) {
+        cells_.open[i] = cellOpen(i);
+        cells_.timed[i] = hazard_[i] == 1;
     }
+    cells_.danger = danger_;
+    cells_.dangerAt = dangerAt_;
+    for (const PadLink& l : pads_)
+        cells_.links.push_back({l.from, l.to});
+    if (!cells_.clearBetween) {
+        cells_.clearBetween = [this](int cell, double from, double to) {
+            // A hazard with a known cycle stays quiet, a spinner's bar away.
+            const double now = world_.time().time;
+            for (int h : hazardsAt_[cell])
+                if (!hazards_[h].clock.offBetween(now, from, to))
+                    return false;
+            return spinAt_[cell] < 0 || spinnerClear(spinners_[spinAt_[cell]], cell, from, to);
+        };
+    }
+    BotPathSearch::Rules rules;
+    rules.throughDanger = throughDanger;
+    rules.bold = bold_;
+    rules.secondsPerCell = secondsPerCell_;
+    path_.run(grid_, cells_, start, rules);
 }
 
 std::vector<Vec3> BuiltInPlayer::targets() const {
@@ -690,27 +633,30 @@ bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
     d.y = 0;
     float len = d.length();
     int steps = std::max(1, static_cast<int>(len / 0.2f));
+    // The player is as wide as his capsule: a line along which only its
+    // middle is clear would catch him on a wall's corner.
+    const Vec3 side = len > 1e-4f ? Vec3{-d.z, 0, d.x} * (kBodyHalfWidth / len) : Vec3{};
     for (int s = 0; s <= steps; ++s) {
         Vec3 p = a + d * (static_cast<float>(s) / static_cast<float>(steps));
-        int cell = grid_.at(p);
-        if (!cellOpen(cell) || danger_[cell] == 2 || hazard_[cell])
-            return false;
+        for (Vec3 q : {p, p + side, p - side}) {
+            int cell = grid_.at(q);
+            if (!cellOpen(cell) || danger_[cell] == 2 || hazard_[cell])
+                return false;
+        }
     }
     return true;
 }
 
 void BuiltInPlayer::walkTo(BotInputs& inputs, int goal, Vec3 player) {
     // The way back from the goal, then its first part that a straight line covers.
-    std::vector<int> way;
-    for (int c = goal; c >= 0; c = from_[c]) {
-        way.push_back(c);
-        if (way.size() > static_cast<size_t>(grid_.count()))
-            break;
+    std::vector<int> way = path_.wayTo(goal);
+    if (way.empty()) {
+        steer(inputs, {0, 0});
+        return;
     }
-    std::reverse(way.begin(), way.end());
-    if (way.size() >= 2 && padVia_[way[1]] >= 0) {
+    if (way.size() >= 2 && path_.via[way[1]] >= 0) {
         // The next step goes through a pad: stand on it and press teleport.
-        const PadLink& link = pads_[padVia_[way[1]]];
+        const PadLink& link = pads_[path_.via[way[1]]];
         MovementController* mc = world_.findObjectOfType<MovementController>();
         Object* button = mc ? mc->TeleportButton.get() : nullptr;
         if (live(button)) {
@@ -734,7 +680,7 @@ void BuiltInPlayer::walkTo(BotInputs& inputs, int goal, Vec3 player) {
     for (size_t k = std::min(way.size() - 1, kLook); k >= 1; --k) {
         bool viaPad = false;
         for (size_t j = 1; j <= k; ++j)
-            viaPad = viaPad || padVia_[way[j]] >= 0;
+            viaPad = viaPad || path_.via[way[j]] >= 0;
         if (viaPad)
             continue;
         Vec3 c = grid_.centre(way[k], player.y);
@@ -856,8 +802,8 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         // Out of sight first: the nearest safe cell.
         int best = -1;
         for (int i = 0; i < grid_.count(); ++i)
-            if (cost_[i] < kInf && !danger_[i] && !hazard_[i] &&
-                (best < 0 || cost_[i] < cost_[best]))
+            if (path_.reached(i) && !danger_[i] && !hazard_[i] &&
+                (best < 0 || path_.cost[i] < path_.cost[best]))
                 best = i;
         if (best >= 0) {
             activity_ = "hiding";
@@ -875,7 +821,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     for (int strict = 1; strict >= 0 && goal < 0; --strict) {
         for (Vec3 t : targets()) {
             for (int i = 0; i < grid_.count(); ++i) {
-                if (cost_[i] >= kInf || danger_[i] || (touched_[i] & (strict ? 3 : 2)) ||
+                if (!path_.reached(i) || danger_[i] || (touched_[i] & (strict ? 3 : 2)) ||
                     hazard_[i])
                     continue;
                 Vec3 c = grid_.centre(i, t.y);
@@ -885,7 +831,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
                                                               distance(c, t), events->obstacleMask,
                                                               nullptr, QueryTriggers::Ignore))
                     continue;
-                if (goal < 0 || cost_[i] < cost_[goal])
+                if (goal < 0 || path_.cost[i] < path_.cost[goal])
                     goal = i;
             }
         }
@@ -911,7 +857,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     int wait = -1;
     float waitScore = kInf;
     for (int i = 0; i < grid_.count(); ++i) {
-        if (cost_[i] >= kInf || danger_[i] || hazard_[i])
+        if (!path_.reached(i) || danger_[i] || hazard_[i])
             continue;
         bool edge = false;
         int c = grid_.col(i), r = grid_.row(i);
@@ -926,7 +872,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         Vec3 p = grid_.centre(i, me.y);
         for (Vec3 t : targetsNow)
             near = std::min(near, distance(p, {t.x, me.y, t.z}));
-        float score = near + 0.05f * cost_[i] + random_.value() * 0.01f;
+        float score = near + 0.05f * path_.cost[i] + random_.value() * 0.01f;
         if (score < waitScore) {
             waitScore = score;
             wait = i;

@@ -19,7 +19,9 @@
 // cells of their network (every pad next or back reaches, at the nearest
 // cell clear of walls to the pad and to its exit). A spinner's hub is a wall
 // and its sweep is crossed only where the bar, turning at the rate seen, stays
-// off each cell while the player is on it.
+// off each cell while the player is on it. A blinking cone is timed like a
+// hazard: once an off spell has been seen whole, it is blind until shortly
+// before the current one ends.
 //
 // Deterministic: its only chance comes from a random source seeded at
 // construction, and the scene is read in scene order.
@@ -36,6 +38,8 @@
 #include "engine/math/vec3.h"
 #include "game/bot/bot_grid.h"
 #include "game/bot/bot_inputs.h"
+#include "game/bot/bot_path_search.h"
+#include "game/bot/cycle_clock.h"
 
 namespace sl {
 class World;
@@ -67,6 +71,10 @@ public:
     static constexpr double kScreenPause = 1.0;
     /// Longest wait on the win screen for the coins to be paid in.
     static constexpr double kWinWait = 10.0;
+    /// Seconds from `now` during which a blinking cone, whose spells `blink`
+    /// has watched, cannot see the player: none while it is on or before a
+    /// whole off spell has been seen, and a margin short of the off spell's end.
+    static float blindFor(const CycleClock& blink, double now);
 
 private:
     struct Watcher;  // one cone to keep out of
@@ -88,10 +96,9 @@ private:
     void gatherWatchers();
     void updateHazards();
     void markDanger();
-    bool inCone(const Watcher& w, Vec3 eye, float yaw, Vec3 p, float margin) const;
     bool cellOpen(int cell) const;
-    /// Dijkstra from the player's cell over open cells; danger is a wall
-    /// unless `throughDanger`, then only dear.
+    /// Tells the path search what each cell holds and runs it from the
+    /// player's cell; danger is a wall unless `throughDanger`, then only dear.
     void search(int start, bool throughDanger);
     std::vector<Vec3> targets() const;
     void walkTo(BotInputs& inputs, int goal, Vec3 player);
@@ -115,13 +122,12 @@ private:
     std::vector<int> spinAt_;            // the spinner sweeping a cell, or -1
     std::vector<std::uint8_t> touched_;  // swept by a cone within the look-ahead
     std::vector<float> dangerAt_;        // when a cone will have seen a cell too long
-    std::vector<float> cost_;
-    std::vector<float> time_;  // seconds to walk there
+    BotSearchCells cells_;               // what the search is told of each cell
+    BotPathSearch path_;                 // the last search's ways
     float secondsPerCell_ = 0.0625f;
     double waitingSince_ = -1;  // game time the current wait began
     bool bold_ = false;         // passing cones are braved after a long wait
     int lastTargets_ = -1;
-    std::vector<int> from_;  // the search's way back
     std::vector<Watcher> watchers_;
     /// When each enemy's waypoint was last seen to change.
     struct Watch {
@@ -130,6 +136,7 @@ private:
     };
     std::map<const EnnemiePatrol*, Watch> watch_;
     std::vector<Hazard> hazards_;
+    std::map<const EnnemiePatrol*, CycleClock> blinks_;  // the blinking cones' spells
     std::vector<Ref<Collider>> doorColliders_;
     std::vector<bool> doorOpen_;
 
@@ -138,7 +145,6 @@ private:
         Ref<TeleportSystem> pad, exit;
     };
     std::vector<PadLink> pads_;
-    std::vector<int> padVia_;           // the link that reached a cell, or -1
     Ref<TeleportSystem> teleportExit_;  // chosen while browsing the pads
 
     std::optional<Vec2> lastStick_;

@@ -122,10 +122,32 @@ class GoodMaps(unittest.TestCase):
     def test_a_door_opens_to_a_card_taken_past_a_pad(self):
         # The carrier stands in a room reached only by a pad; his card opens
         # the door to the last guard.
-        lv = parse(make({0: ".a.#...............", 1: ".2.#...............", 2: "####...............",
+        lv = parse(make({0: ".a...#.............", 1: ".2...#.............", 2: "######.............",
                          4: "#######WW##########", 3: ".....b.............", 10: "........1.........."},
                         "guard a card=white\nguard b\nteleport 1 2"), "t.map")
         self.assertEqual(len(lv.guards), 2)
+
+    def test_a_pad_lets_the_player_out_on_its_first_open_side(self):
+        # South as the template has it, unless a wall, a door, a spinner or
+        # the edge is there: the player would come out inside it or past it.
+        cases = [
+            ("open all round", {8: ".........1........."}, (0, -1.6)),
+            ("a wall two cells south", {8: ".........1.........", 10: ".........#........."}, (0, 1.6)),
+            ("a wall right south", {8: ".........1.........", 9: "........###........"}, (0, 1.6)),
+            ("on the south edge", {18: ".....1............."}, (0, 1.6)),
+            ("a door south", {8: ".........1.........", 10: "########RR........."}, (0, 1.6)),
+            ("walls south and north", {6: ".........#.........", 8: ".........1.........",
+                                       9: ".........#........."}, (1.6, 0)),
+            ("walled but for the west", {6: ".........#.........", 8: ".........1#........",
+                                         9: ".........#........."}, (-1.6, 0)),
+        ]
+        for what, rows, exit_offset in cases:
+            with self.subTest(what):
+                text = make(rows | {2: "..a.............b..", 4: "..2................"},
+                            "guard a b card=red\nteleport 1 2")
+                lv = parse(text, "t.map")
+                pad = next(p for p in lv.networks[0][0] if p != (-7, 5))
+                self.assertEqual(lv.pad_exits[pad], exit_offset)
 
     def test_the_shipped_levels_bring_in_every_mechanic_one_level_at_a_time(self):
         levels = levelmap.load_all(os.path.join(ROOT, "assets", "levels"))
@@ -252,6 +274,13 @@ def bad_cases():
          "walk into the wall at row 2, column 2 on its way to point \"a\""),
         ("facing on a walking guard", make(legend="guard a b facing=north"), 26, 11, "standing on one point"),
         ("unknown facing", make(legend="guard a\nreserve b facing=up"), 27, 18, "unknown facing"),
+        ("pad boxed in", make({0: "...#...............", 1: ".1.#...............", 2: "...#...............",
+                               3: "####...............", 5: "..a...2.......b...."},
+                              "guard a b\nteleport 1 2"), 7, 2, "pad \"1\" has no room for its exit"),
+        ("pad between a wall and a door", make({4: "...#...............", 5: "..#1#..2...........",
+                                                6: "...RR.............."} | row2,
+                                               "guard a b card=red\nteleport 1 2"), 11, 4,
+         "two open cells south, north, east or west"),
         ("not UTF-8", b"level: 7\nname: \xff\n", 2, 7, "not UTF-8"),
     ]
 

@@ -272,6 +272,26 @@ Outcome play(const Config& c, int n, bool bonus) {
             started = world.time().time;
         if (started >= 0)
             out.gameSeconds = world.time().time - started;
+        // SL_LEVELS_TRACE: the player's place and activity, and each enemy's place,
+        // heading and cone, twice a second.
+        if (getenv("SL_LEVELS_TRACE") && started >= 0 && f % static_cast<long>(0.5 / c.dt) == 0) {
+            std::string doing = "?";
+            for (const auto& line : quiet.lines())
+                if (line.rfind("bot: ", 0) == 0)
+                    doing = line.substr(5);
+            if (Object* p = manager->Player.get()) {
+                Vec3 q = p->transform().position();
+                std::cerr << out.gameSeconds << " s: player " << q.x << "," << q.z << " kills "
+                          << out.kills << " " << doing << "\n";
+            }
+            for (EnnemiePatrol* e : world.findObjectsOfType<EnnemiePatrol>()) {
+                Vec3 q = e->transform().position();
+                FieldOfView* v = e->view.get();
+                std::cerr << "  " << e->object().name() << " " << q.x << "," << q.z << " yaw "
+                          << e->transform().eulerAngles().y << " cone "
+                          << (v && v->enabled() ? "on" : "off") << "\n";
+            }
+        }
         const Singleton* profile = Singleton::_instance.get();
         if (profile && profile->state == GameState::win) {
             out.result = bonus ? (out.kills >= out.total ? "finished by the last kill"

@@ -4,7 +4,7 @@
 import os
 import sys
 from ui import *
-from levelmap import MapError, catalogue_items, load_all
+from levelmap import PAD_EXIT, MapError, catalogue_items, load_all
 import skin_screens
 
 out = sys.argv[1]
@@ -150,10 +150,15 @@ def level_objects(path, lv):
     for g, (pads, colour) in enumerate(lv.networks):
         names = ["Pad%d" % (pad + j + 1) for j in range(len(pads))]
         for j, (x, z) in enumerate(pads):
+            overrides = {":TeleportSystem": {"nextTeleport": path + "/" + names[(j + 1) % len(pads)],
+                                             "backTeleport": path + "/" + names[j - 1]}}
+            # The template lets the player out south of the pad; the reader
+            # chose another side where that one is walled.
+            dx, dz = lv.pad_exits[(x, z)]
+            if (dx, dz) != (0, -PAD_EXIT):
+                overrides["Exit"] = {"position": [num(dx), 0, num(dz)]}
             kids.append({"template": "templates/teleport_pad.json", "name": names[j], "position": at(x, z),
-                         "overrides": {":TeleportSystem": {
-                             "nextTeleport": path + "/" + names[(j + 1) % len(pads)],
-                             "backTeleport": path + "/" + names[j - 1]}}})
+                         "overrides": overrides})
         kids.append(obj("PadNetwork%d" % (g + 1), [{"type": "TeleportGroupe", "color": colour,
                                                     "meshRenderer": [path + "/" + n + "/Ring" for n in names]}]))
         pad += len(pads)

@@ -15,6 +15,11 @@ PICKUP_KINDS = ("hat", "glasse", "wap", "skin", "bette")
 # Headings (degrees about y) of an enemy standing on one point.
 FACINGS = {"north": 0, "east": 90, "south": 180, "west": 270}
 FLOOR_CHARS = set(".#S^OPL") | set(DOOR_CELLS) | set("123456789") | set("abcdefghijklmnopqrstuvwxyz")
+# A pad lets the player out this far from its centre (templates/teleport_pad.json's
+# "Exit" stands south of the pad), so over the next cell and into the one after.
+PAD_EXIT = 1.6
+# The sides tried for a pad's exit, the template's own first: (name, d row, d column).
+PAD_EXIT_SIDES = (("south", 1, 0), ("north", -1, 0), ("east", 0, 1), ("west", 0, -1))
 # Straight runs of cells: (least, most) cells.
 DOOR_RUN = (2, 2)
 LASER_RUN = (2, 6)
@@ -49,6 +54,7 @@ class Level:
         self.spinners = []
         self.pets = []
         self.networks = []         # [[(x, z), ...], ...] with their colour
+        self.pad_exits = {}        # pad (x, z) -> where the player comes out, (dx, dz) from it
         self.pickups = []          # (kind, item, (x, z))
 
     @property
@@ -376,6 +382,7 @@ def parse(text, path="<map>", items=None):
             err(line, col, "a %s door with no %s card carrier in the level" % (colour, colour))
     if lv.enemy_count == 0:
         err(map_line, 1, "the level has no enemy")
+    place_pad_exits(lv, grid, pads, err)
     check_reach(lv, grid, pads, pad_digits, wanderer_lines, err)
     check_start_unseen(lv, grid, err)
     check_spinners(lv, grid, spinner_cells, err)
@@ -386,6 +393,23 @@ def parse(text, path="<map>", items=None):
 
 def cell_of(xz):
     return (SIZE // 2 - int(xz[1]), int(xz[0]) + SIZE // 2)
+
+
+def place_pad_exits(lv, grid, pads, err):
+    """Each pad lets the player out on the first side (south, north, east,
+    west) whose two cells are open floor: an exit in or behind a wall, a door
+    or the level's edge would leave him stuck in it or in the wrong room."""
+    for d, ((x, z), line, col) in sorted(pads.items()):
+        r, c = cell_of((x, z))
+        for side, dr, dc in PAD_EXIT_SIDES:
+            cells = [(r + dr * k, c + dc * k) for k in (1, 2)]
+            if all(0 <= cr < SIZE and 0 <= cc < SIZE and grid[cr][cc] not in "#O" and
+                   grid[cr][cc] not in DOOR_CELLS for cr, cc in cells):
+                lv.pad_exits[(x, z)] = (dc * PAD_EXIT, -dr * PAD_EXIT)
+                break
+        else:
+            err(line, col, "pad \"%s\" has no room for its exit: it needs two open cells south, north, "
+                           "east or west of it (no wall, door, spinner or edge)" % d)
 
 
 def check_reach(lv, grid, pads, networks, wanderer_lines, err):

@@ -1,0 +1,113 @@
+// The built-in player on the shipped game: from a fresh profile it presses
+// through the screens and wins the first level, and the same seed on the
+// same level gives the same presses frame for frame.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/bot/bot_inputs.h"
+#include "game/bot/built_in_player.h"
+#include "tests/game/support/flow_world.h"
+
+namespace sl::game::test {
+namespace {
+
+/// Routes the player's inputs to the game as the program does (the stick,
+/// a tap on an object path or on a bound button) and writes each one down
+/// with its frame.
+class RecordedInputs : public BotInputs {
+public:
+    explicit RecordedInputs(World& world) : world_(world) {}
+
+    void stick(Vec2 axes) override {
+        std::ostringstream line;
+        line << frame << " stick " << axes.x << " " << axes.y;
+        lines.push_back(line.str());
+        world_.system<InputSystem>()->holdStick(axes);
+    }
+    bool tap(std::string_view target, std::optional<std::string> arg) override {
+        lines.push_back(std::to_string(frame) + " tap " + std::string(target) + " " +
+                        arg.value_or(""));
+        UiSystem& ui = *world_.system<UiSystem>();
+        if (Object* o = world_.find(target, true))
+            return ui.tapObject(*o).ok;
+        const size_t dot = target.find('.');
+        if (dot == std::string_view::npos)
+            return false;
+        std::optional<std::string_view> a;
+        if (arg)
+            a = *arg;
+        return ui.tapBound(target.substr(0, dot), target.substr(dot + 1), a).ok;
+    }
+
+    long frame = 0;
+    std::vector<std::string> lines;
+
+private:
+    World& world_;
+};
+
+class BuiltInPlayerRun : public FlowWorld {
+protected:
+    struct Run {
+        std::vector<std::string> inputs;
+        bool won = false;
+        int kills = 0;
+    };
+    /// From a fresh start moved to `level`, the built-in player (seeded
+    /// `seed`) plays until the level is won or `seconds` of game time have gone.
+    Run play(std::uint32_t seed, int level, double seconds = 40) {
+        LogCapture quiet;  // the game's debug log
+        start();
+        frames(1);
+        if (Singleton* profile = Singleton::_instance.get()) {
+            profile->level = level;
+            profile->save();
+        }
+        Run run;
+        BuiltInPlayer bot(*world, seed);
+        RecordedInputs inputs(*world);
+        const long frames = static_cast<long>(seconds / kDt);
+        for (; inputs.frame < frames; ++inputs.frame) {
+            bot.act(inputs);
+            world->advance(kDt);
+            const Singleton* profile = Singleton::_instance.get();
+            if (profile && profile->state == GameState::win && control()) {
+                run.won = true;
+                run.kills = control()->NBkill;
+                break;
+            }
+        }
+        run.inputs = inputs.lines;
+        return run;
+    }
+};
+
+TEST_F(BuiltInPlayerRun, WinsTheFirstLevelAndPlaysTheSameForTheSameSeed) {
+    const Run first = play(7, 2);
+    ASSERT_TRUE(first.won) << "not won; last inputs: "
+                           << (first.inputs.empty() ? "none" : first.inputs.back());
+    EXPECT_GE(first.kills, 1);
+    // It walked and pressed through the screens, not only stood there.
+    int sticks = 0, taps = 0;
+    for (const std::string& line : first.inputs) {
+        sticks += line.find(" stick ") != std::string::npos;
+        taps += line.find(" tap ") != std::string::npos;
+    }
+    EXPECT_GT(sticks, 3);
+    EXPECT_GE(taps, 2);
+
+    const Run again = play(7, 2);
+    EXPECT_TRUE(again.won);
+    EXPECT_EQ(again.inputs, first.inputs);
+}
+
+}  // namespace
+}  // namespace sl::game::test
