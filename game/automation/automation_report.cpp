@@ -59,7 +59,8 @@ nlohmann::json levelReport(World& world) {
 std::optional<bool> automationCondition(World& world, std::string_view condition) {
     if (condition == "win") {
         const Singleton* profile = Singleton::_instance.get();
-        return profile && profile->state == GameState::win;
+        const GameControl* control = world.findObjectOfType<GameControl>();
+        return (profile && profile->state == GameState::win) || (control && control->won());
     }
     if (condition == "loss") {
         const GameControl* control = world.findObjectOfType<GameControl>();

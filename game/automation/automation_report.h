@@ -25,8 +25,9 @@ namespace sl::game {
 nlohmann::json levelReport(World& world);
 
 /// `until` conditions of the level flow; nullopt for any other name.
-/// - "win": the profile's state is `win` (set at the last kill, or by the
-///   bonus countdown's end; reset at the next level start);
+/// - "win": the profile's state is `win` (set at the last kill; reset at the
+///   next level start), or the loaded scene's game controller has ended its
+///   level (a bonus countdown's end leaves the state alone);
 /// - "loss": the loaded scene's live game controller has handled `gameLoose`
 ///   (time scale set to 0 and its loss panel activated); false again once the
 ///   scene is left.

@@ -163,7 +163,7 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
     };
     const Singleton* profile = Singleton::_instance.get();
     GameControl* control = world_.findObjectOfType<GameControl>();
-    if (control && profile && profile->state == GameState::win) {
+    if (control && profile && (profile->state == GameState::win || control->won())) {
         activity_ = "won";
         steer(inputs, {0, 0});
         if (screen_ != "win")

@@ -195,6 +195,7 @@ void GameControl::CardRequired(bool b) {
 // --- Win ---
 
 Routine GameControl::YielTowin() {
+    won_ = true;
     if (Singleton* profile = Singleton::_instance.get())
         profile->state = GameState::win;
     co_await WaitSeconds{0.4f};
@@ -257,6 +258,7 @@ Routine GameControl::SetupCoin() {
 }
 
 void GameControl::LevelBonuseFinished() {
+    won_ = true;
     EventController::gameWin.raise();
     if (Singleton* profile = Singleton::_instance.get()) {
         profile->level = LevelIndex;

@@ -106,6 +106,9 @@ public:
 
     /// True once GameLoose ran in this scene (time scale 0, loss panel on).
     bool lost() const { return lost_; }
+    /// True once this scene's level is won: its last enemy is down, or its
+    /// bonus countdown ran out (which leaves the profile's state as it was).
+    bool won() const { return won_; }
 
     static void describe(TypeBuilder<GameControl>& t);
 
@@ -126,6 +129,7 @@ private:
     Button* bonusButton() const;
 
     bool lost_ = false;
+    bool won_ = false;
 };
 
 }  // namespace sl::game

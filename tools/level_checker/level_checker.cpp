@@ -293,7 +293,7 @@ Outcome play(const Config& c, int n, bool bonus) {
             }
         }
         const Singleton* profile = Singleton::_instance.get();
-        if (profile && profile->state == GameState::win) {
+        if ((profile && profile->state == GameState::win) || control->won()) {
             out.result = bonus ? (out.kills >= out.total ? "finished by the last kill"
                                                          : "finished by the countdown")
                                : "won";

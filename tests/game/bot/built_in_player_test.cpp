@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/automation/automation_report.h"
 #include "game/bot/bot_inputs.h"
 #include "game/bot/built_in_player.h"
 #include "tests/game/support/flow_world.h"
@@ -107,6 +108,35 @@ TEST_F(BuiltInPlayerRun, WinsTheFirstLevelAndPlaysTheSameForTheSameSeed) {
     const Run again = play(7, 2);
     EXPECT_TRUE(again.won);
     EXPECT_EQ(again.inputs, first.inputs);
+}
+
+// A bonus level ended by its countdown leaves the profile's state alone, yet
+// it is won: `until win` holds and the built-in player goes on to the next
+// level instead of waiting on the win panel for good.
+TEST_F(BuiltInPlayerRun, ABonusLevelEndedByItsCountdownCountsAsWonAndLeadsOn) {
+    LogCapture quiet;
+    start();
+    toLevelScene();
+    profile().level = 6;
+    profile().save();
+    start();
+    ASSERT_TRUE(until([&] { return world->activeScene() == 6; }, 4));
+    FlowWorld::play();
+    EXPECT_EQ(automationCondition(*world, "win"), false);
+    ASSERT_TRUE(until([&] { return automationCondition(*world, "win") == true; }, 40));
+    ASSERT_NE(control(), nullptr);
+    EXPECT_LT(control()->NBkill, level().NbEnnemy) << "ended by the countdown, not the kills";
+    EXPECT_EQ(Singleton::_instance->state, GameState::none);
+
+    BuiltInPlayer bot(*world, 1);
+    RecordedInputs inputs(*world);
+    for (; inputs.frame < static_cast<long>(20 / kDt) && world->activeScene() == 6;
+         ++inputs.frame) {
+        bot.act(inputs);
+        world->advance(kDt);
+    }
+    EXPECT_EQ(world->activeScene(), 7)
+        << "last input: " << (inputs.lines.empty() ? "none" : inputs.lines.back());
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ protected:
         ASSERT_TRUE(until([&] { return world->activeScene() == 1; }, 3));
         frames(1);
     }
-    static constexpr std::string_view kShop = "Canvas/Shop";
     static constexpr std::string_view kCapHat = "Model/Rig/Body/Head/Hats/Cap";
 };
 
