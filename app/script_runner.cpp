@@ -85,7 +85,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"seconds", 1, 1, "seconds S", &ScriptRunner::seconds},
         {"state", 0, 0, "state", &ScriptRunner::state},
         {"get", 1, 1, "get PATH", &ScriptRunner::get},
-        {"until", 1, kAny, "until COND [max S]", &ScriptRunner::until},
+        {"until", 1, kAny, "until COND [or COND]... [max S]", &ScriptRunner::until},
         {"tap", 1, 2, "tap TARGET [ARG]", &ScriptRunner::tap},
         {"slide", 2, 2, "slide PATH VALUE", &ScriptRunner::slide},
         {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
@@ -180,6 +180,32 @@ CommandError ScriptRunner::advanceSeconds(double seconds) {
     return std::nullopt;
 }
 
+std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, std::string& error) {
+    // "A or B or C": every part is checked, so a mistake in a later one is
+    // reported even while an earlier one holds.
+    auto words = splitScriptWords(condition);
+    std::vector<std::string> parts(1);
+    for (const std::string& w : words) {
+        if (w == "or") {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += (parts.back().empty() ? "" : " ") + w;
+    }
+    bool any = false;
+    for (const std::string& part : parts) {
+        if (part.empty()) {
+            error = "until needs a condition on each side of 'or'";
+            return std::nullopt;
+        }
+        auto h = holds(part, error);
+        if (!h)
+            return std::nullopt;
+        any = any || *h;
+    }
+    return any;
+}
+
 std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string& error) {
     auto words = splitScriptWords(condition);
     if (words.empty()) {
@@ -217,7 +243,7 @@ CommandError ScriptRunner::runUntil(std::string_view condition, double maxSecond
     double start = rt_.world().time().unscaledTime;
     for (long i = 0;; ++i) {
         std::string error;
-        auto h = holds(condition, error);
+        auto h = holdsAny(condition, error);
         if (!h)
             return error;
         if (*h)

@@ -66,6 +66,8 @@ private:
     CommandError advanceFrames(long n);
     CommandError advanceSeconds(double seconds);
     CommandError runUntil(std::string_view condition, double maxSeconds);
+    /// Whether any of the conditions joined by "or" holds.
+    std::optional<bool> holdsAny(std::string_view condition, std::string& error);
     std::optional<bool> holds(std::string_view condition, std::string& error);
 
     Runtime& rt_;

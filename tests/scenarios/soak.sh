@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The short soak: the built-in player plays eight levels in a row in one
+# process (tools/soak/soak.sh; the long run is 200 levels, see
+# docs/performance.md). It fails on a crash, a failed command, a sanitizer
+# report at exit, or resident memory that grows from the fourth level to the
+# end by more than the bound. Under the sanitizers freed memory is held back
+# on purpose (ASan's quarantine), so the bound there is looser; leaks are
+# LeakSanitizer's to find.
+source "$(dirname "$0")/lib.bash"
+
+bound=16
+[ -n "${ASAN_OPTIONS:-}" ] && bound=96
+set +e
+OUT="$(bash tools/soak/soak.sh --levels 8 --max-growth "$bound" "$SIGHTLINE" 2>"$DATA/stderr")"
+STATUS=$?
+set -e
+check "eight levels in a row hold" test "$STATUS" -eq 0
+check "each level is reported" test "$(echo "$OUT" | grep -c '^level [0-9]*: ')" -eq 8
+check "the first level is 2 and the run goes on to 9" \
+    grep -q '^soak: 8 levels (level 2 to 9)' <<<"$OUT"
+check "memory is measured" grep -Eq '^soak: resident memory [0-9]+ MiB after level 4' <<<"$OUT"
+
+# The run's own checks: a game that dies after its first command fails the
+# soak with the reason, and so does a bound that is not a number.
+printf '#!/bin/sh\nread line\necho ok\nexit 3\n' >"$DATA/dies"
+chmod +x "$DATA/dies"
+set +e
+OUT="$(bash tools/soak/soak.sh --levels 2 "$DATA/dies" 2>&1)"
+STATUS=$?
+set -e
+check "a game that dies fails the soak" test "$STATUS" -eq 1
+check "with the reason" grep -Eq "^soak: FAILED: (no reply to 'state': the game crashed or hung|the game crashed before 'state')" <<<"$OUT"
+set +e
+OUT="$(bash tools/soak/soak.sh --levels 1 --max-growth x "$SIGHTLINE" 2>&1)"
+STATUS=$?
+set -e
+check "a malformed bound is refused" test "$STATUS" -eq 2
+finish
