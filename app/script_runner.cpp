@@ -89,6 +89,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"tap", 1, 2, "tap TARGET [ARG]", &ScriptRunner::tap},
         {"slide", 2, 2, "slide PATH VALUE", &ScriptRunner::slide},
         {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
+        {"key", 2, 2, "key NAME down|up", &ScriptRunner::key},
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
         {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
         {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
@@ -331,6 +332,14 @@ ScriptRunner::Reply ScriptRunner::stick(Args args) {
         return {"not available yet"};
     rt_.hooks().stick(static_cast<float>(x), static_cast<float>(y));
     return {};
+}
+
+ScriptRunner::Reply ScriptRunner::key(Args args) {
+    if (args[1] != "down" && args[1] != "up")
+        return {"usage: key NAME down|up"};
+    if (!rt_.hooks().key)
+        return {"not available yet"};
+    return {rt_.hooks().key(args[0], args[1] == "down")};
 }
 
 ScriptRunner::Reply ScriptRunner::bot(Args args) {

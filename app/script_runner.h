@@ -55,6 +55,7 @@ private:
     Reply tap(Args args);
     Reply slide(Args args);
     Reply stick(Args args);
+    Reply key(Args args);
     Reply bot(Args args);
     Reply ads(Args args);
     Reply screenshot(Args args);
