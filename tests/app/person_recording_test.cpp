@@ -1,11 +1,10 @@
 // `--record` of a person at the window: pointer presses and drags and keys
 // reach the interface and input systems through the window's event delivery
-// (WindowInput), and the
-// recording, played back on a fresh data folder with the same seed, ends in
-// the same state. The shipped game is played: the terms, play, the back key
-// and the pause menu, a walk on the joystick and on the keyboard,
-// the settings' speed slider dragged, the first-kill message dismissed by a
-// touch, and the kill that wins.
+// (WindowInput), and the recording, played back on a fresh data folder with
+// the same seed, ends in the same state. The shipped game is played: the
+// terms, play, the back key and the pause menu, the settings' speed slider
+// dragged, a walk on the joystick and on the keyboard, the first-kill message
+// dismissed by a touch, and the kill that wins.
 #include <gtest/gtest.h>
 
 #include <filesystem>
