@@ -87,7 +87,9 @@ read_state() {
     [[ "$profile" =~ \"state\":\"([A-Za-z]+)\" ]] && STATE="${BASH_REMATCH[1]}" || STATE=-
 }
 
-# rss_kib, hwm_kib: the game's resident memory now, and its peak.
+# mem_kib VmRSS|VmHWM: the game's resident memory now, or its peak, in KiB;
+# mib KIB: the same in MiB.
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 mem_kib() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$game_pid/status"; }
 
 # wait_level_up: waits until a level scene has started for the profile's
@@ -142,7 +144,6 @@ wait_level_up
 first_level=$PROFILE_LEVEL
 ref_at=$((levels < 10 ? (levels + 1) / 2 : 5))
 ref_rss=0
-peak_rss=0
 won=0
 skipped=0
 stuck=()
@@ -170,7 +171,11 @@ for n in $(seq 1 "$levels"); do
             losses=$((losses + 1))
             if [ "$losses" -ge 2 ] || [ -n "$stuck_here" ]; then
                 skip_level
-                outcome="skipped after $losses losses"
+                if [ -n "$stuck_here" ]; then
+                    outcome="skipped after the player stalled"
+                else
+                    outcome="skipped after $losses losses"
+                fi
                 skipped=$((skipped + 1))
             else
                 # The built-in player presses Retry a second after the loss.
@@ -183,12 +188,11 @@ for n in $(seq 1 "$levels"); do
     [ "$PROFILE_LEVEL" -gt "$level" ] || die "level $level $outcome, but the profile is at level $PROFILE_LEVEL"
     rss=$(mem_kib VmRSS)
     [ "$n" -eq "$ref_at" ] && ref_rss=$rss
-    [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
-    echo "level $level: $outcome; resident $((rss / 1024)) MiB"
+    echo "level $level: $outcome; resident $(mib "$rss") MiB"
 done
 hwm=$(mem_kib VmHWM)
 end_rss=$(mem_kib VmRSS)
-growth=$(((end_rss - ref_rss) / 1024))
+growth_kib=$((end_rss - ref_rss))
 send quit
 exec {in_fd}>&-
 set +e
@@ -199,8 +203,9 @@ set -e
 echo "soak: $levels levels (level $first_level to $((PROFILE_LEVEL - 1))) in $((SECONDS - started)) s:" \
     "$won won, $skipped skipped"
 [ ${#stuck[@]} -eq 0 ] || echo "soak: the built-in player stalled on level(s) ${stuck[*]}"
-echo "soak: resident memory $((ref_rss / 1024)) MiB after level $ref_at," \
-    "$((end_rss / 1024)) MiB at the end (growth $growth MiB), peak $((hwm / 1024)) MiB"
+echo "soak: resident memory $(mib "$ref_rss") MiB after $ref_at levels," \
+    "$(mib "$end_rss") MiB at the end (growth $(mib "$growth_kib") MiB), peak $(mib "$hwm") MiB"
 [ "$status" -eq 0 ] || die "the game exited with status $status (a sanitizer report or a failed command)"
-[ "$growth" -le "$max_growth" ] || die "resident memory grew by $growth MiB, more than $max_growth MiB"
+[ "$growth_kib" -le $((max_growth * 1024)) ] ||
+    die "resident memory grew by $(mib "$growth_kib") MiB, more than $max_growth MiB"
 echo "soak: ok"
