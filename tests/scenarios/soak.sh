@@ -2,16 +2,12 @@
 # The short soak: the built-in player plays eight levels in a row in one
 # process (tools/soak/soak.sh; the long run is 200 levels, see
 # docs/performance.md). It fails on a crash, a failed command, a sanitizer
-# report at exit, or resident memory that grows from the fourth level to the
-# end by more than the bound. Under the sanitizers freed memory is held back
-# on purpose (ASan's quarantine), so the bound there is looser; leaks are
-# LeakSanitizer's to find.
+# report at exit (LeakSanitizer's leaks among them), or resident memory that
+# grows from the fourth level to the end by more than 16 MiB.
 source "$(dirname "$0")/lib.bash"
 
-bound=16
-[ -n "${ASAN_OPTIONS:-}" ] && bound=96
 set +e
-OUT="$(bash tools/soak/soak.sh --levels 8 --max-growth "$bound" "$SIGHTLINE" 2>"$DATA/stderr")"
+OUT="$(bash tools/soak/soak.sh --levels 8 --max-growth 16 "$SIGHTLINE" 2>"$DATA/stderr")"
 STATUS=$?
 set -e
 check "eight levels in a row hold" test "$STATUS" -eq 0

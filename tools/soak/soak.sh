@@ -43,6 +43,10 @@ done
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 export SDL_AUDIODRIVER=dummy
+# Under AddressSanitizer freed memory is held back (its quarantine, 256 MiB
+# by default), which would read as growth: a small one keeps the resident
+# figure the game's own. Other builds ignore the setting.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 # A game that dies must fail the run with a message, not end it by SIGPIPE.
 trap "" PIPE
 # Videos are ready and pay at once: the skip after a loss and the x3 offer
