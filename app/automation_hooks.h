@@ -21,6 +21,9 @@ struct AutomationHooks {
     std::function<CommandError(std::string_view target, std::optional<std::string> arg)> tap;
     std::function<CommandError(std::string_view path, float value)> slide;
     std::function<void(float x, float y)> stick;
+    /// A key (by its script name) goes down or up as on the keyboard; Escape
+    /// going down is offered to the game's back handler, as the window does.
+    std::function<CommandError(std::string_view name, bool down)> key;
     /// Hands the controls to the built-in player (true) or back.
     std::function<CommandError(bool on)> bot;
     /// Whether the built-in player has the controls.

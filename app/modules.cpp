@@ -3,6 +3,7 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/input/input_system.h"
+#include "engine/input/key_names.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/wall_clock.h"
@@ -134,6 +135,18 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
         return slide(world, path, value);
     };
     hooks.stick = [&input](float x, float y) { input.holdStick({x, y}); };
+    hooks.key = [&input](std::string_view name, bool down) -> CommandError {
+        std::optional<Key> key = keyFromName(name);
+        if (!key)
+            return "unknown key '" + std::string(name) + "'";
+        const bool wasDown = input.keyHeld(*key);
+        input.keyEvent(*key, down);
+        // The window offers each press of Escape to the game; a script has no
+        // window to close when the game does not take it.
+        if (down && !wasDown && *key == Key::Escape && input.backHandler)
+            (void)input.backHandler();
+        return std::nullopt;
+    };
     hooks.ads = [&ads](std::string_view settings) -> CommandError {
         std::string e;
         if (!ads.applySettings(settings, &e))

@@ -12,6 +12,8 @@ namespace sl::app {
 void Runtime::frame(float dt) {
     if (hooks_.beforeFrame)
         hooks_.beforeFrame();
+    if (recorder_)
+        recorder_->beforeFrame();
     world_->advance(dt);
     if (recorder_)
         recorder_->frameDone();
@@ -50,6 +52,7 @@ std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& er
             return nullptr;
         }
         rt->recorder_->wrap(rt->hooks_);
+        rt->recorder_->watch(*rt->world_);
     }
     if (options.bot && rt->hooks_.bot) {
         if (auto e = rt->hooks_.bot(true)) {

@@ -85,10 +85,11 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"seconds", 1, 1, "seconds S", &ScriptRunner::seconds},
         {"state", 0, 0, "state", &ScriptRunner::state},
         {"get", 1, 1, "get PATH", &ScriptRunner::get},
-        {"until", 1, kAny, "until COND [max S]", &ScriptRunner::until},
+        {"until", 1, kAny, "until COND [or COND]... [max S]", &ScriptRunner::until},
         {"tap", 1, 2, "tap TARGET [ARG]", &ScriptRunner::tap},
         {"slide", 2, 2, "slide PATH VALUE", &ScriptRunner::slide},
         {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
+        {"key", 2, 2, "key NAME down|up", &ScriptRunner::key},
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
         {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
         {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
@@ -180,6 +181,32 @@ CommandError ScriptRunner::advanceSeconds(double seconds) {
     return std::nullopt;
 }
 
+std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, std::string& error) {
+    // "A or B or C": every part is checked, so a mistake in a later one is
+    // reported even while an earlier one holds.
+    auto words = splitScriptWords(condition);
+    std::vector<std::string> parts(1);
+    for (const std::string& w : words) {
+        if (w == "or") {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += (parts.back().empty() ? "" : " ") + w;
+    }
+    bool any = false;
+    for (const std::string& part : parts) {
+        if (part.empty()) {
+            error = "until needs a condition on each side of 'or'";
+            return std::nullopt;
+        }
+        auto h = holds(part, error);
+        if (!h)
+            return std::nullopt;
+        any = any || *h;
+    }
+    return any;
+}
+
 std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string& error) {
     auto words = splitScriptWords(condition);
     if (words.empty()) {
@@ -217,7 +244,7 @@ CommandError ScriptRunner::runUntil(std::string_view condition, double maxSecond
     double start = rt_.world().time().unscaledTime;
     for (long i = 0;; ++i) {
         std::string error;
-        auto h = holds(condition, error);
+        auto h = holdsAny(condition, error);
         if (!h)
             return error;
         if (*h)
@@ -305,6 +332,14 @@ ScriptRunner::Reply ScriptRunner::stick(Args args) {
         return {"not available yet"};
     rt_.hooks().stick(static_cast<float>(x), static_cast<float>(y));
     return {};
+}
+
+ScriptRunner::Reply ScriptRunner::key(Args args) {
+    if (args[1] != "down" && args[1] != "up")
+        return {"usage: key NAME down|up"};
+    if (!rt_.hooks().key)
+        return {"not available yet"};
+    return {rt_.hooks().key(args[0], args[1] == "down")};
 }
 
 ScriptRunner::Reply ScriptRunner::bot(Args args) {

@@ -55,6 +55,7 @@ private:
     Reply tap(Args args);
     Reply slide(Args args);
     Reply stick(Args args);
+    Reply key(Args args);
     Reply bot(Args args);
     Reply ads(Args args);
     Reply screenshot(Args args);
@@ -66,6 +67,8 @@ private:
     CommandError advanceFrames(long n);
     CommandError advanceSeconds(double seconds);
     CommandError runUntil(std::string_view condition, double maxSeconds);
+    /// Whether any of the conditions joined by "or" holds.
+    std::optional<bool> holdsAny(std::string_view condition, std::string& error);
     std::optional<bool> holds(std::string_view condition, std::string& error);
 
     Runtime& rt_;

@@ -223,7 +223,10 @@ void WindowRunner::frameDrawn() {
 }
 
 int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop) {
-    frameSeconds_ = 1.0 / 60.0;
+    // A recording counts frames, so a recorded run steps the fixed frame time
+    // (paced to it) rather than the real one: it replays frame for frame.
+    const bool fixedStep = !rt_.options().record.empty();
+    frameSeconds_ = fixedStep ? rt_.options().dt : 1.0 / 60.0;
     deadline_ = frameStart_ = Clock::now();
     Clock::time_point last{};
     bool first = true;
@@ -236,7 +239,10 @@ int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop
         double dt = first ? frameSeconds_ : std::chrono::duration<double>(now - last).count();
         first = false;
         last = now;
-        rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
+        if (fixedStep)
+            rt_.frame();
+        else
+            rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
         ++n;
     }
     return rt_.failed() ? 1 : 0;

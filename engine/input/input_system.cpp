@@ -44,12 +44,18 @@ int64_t InputSystem::eventFrame() const {
 void InputSystem::keyEvent(Key key, bool down) {
     if (key >= Key::Count)
         return;
-    state_.keys[static_cast<size_t>(key)].set(down, eventFrame());
+    ButtonEdges& k = state_.keys[static_cast<size_t>(key)];
+    if (k.held == down)
+        return;  // a repeat changes nothing
+    k.set(down, eventFrame());
+    if (keyObserver)
+        keyObserver(key, down);
 }
 
 void InputSystem::releaseAll() {
-    for (auto& k : state_.keys)
-        k.set(false, eventFrame());
+    // Through keyEvent, so that an observer sees each key let go.
+    for (size_t i = 0; i < kKeyCount; ++i)
+        keyEvent(static_cast<Key>(i), false);
     for (auto& b : state_.gamepad.buttons)
         b.set(false, eventFrame());
 }

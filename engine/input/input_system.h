@@ -37,6 +37,9 @@ public:
     void keyEvent(Key key, bool down);
     /// Releases every key and controller button (focus lost).
     void releaseAll();
+    /// Sees every change of a key, from the backend or automation, after it
+    /// is recorded (a recording of the run writes them down). Empty: none.
+    std::function<void(Key key, bool down)> keyObserver;
     void setGamepadConnected(bool connected);
     /// Stick axes in [-1, 1], y up; values outside are clamped, non-numbers read 0.
     void setGamepadSticks(Vec2 left, Vec2 right);
