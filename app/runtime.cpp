@@ -2,6 +2,7 @@
 #include "app/runtime.h"
 
 #include "app/modules.h"
+#include "game/modules/game_statics.h"
 
 #ifndef SL_ASSETS_DIR
 #define SL_ASSETS_DIR "assets"
@@ -24,6 +25,10 @@ Runtime::~Runtime() {
     recorder_.reset();
     // The world goes before the registry and loader it points into.
     world_.reset();
+    // The game's process-wide flags (equipped weapon kind, kill permission...)
+    // outlive scenes by design, but not a run: the next run in this process
+    // (the level checker plays one per level) starts as a fresh game would.
+    game::resetGameStatics();
 }
 
 std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& error) {

@@ -6,6 +6,7 @@
 //   sightline_levels [--assets DIR] [--seed N] [--dt S]              everything, with the table
 //   sightline_levels --write FILE ...                                 ... and the table into FILE
 //   sightline_levels --list | --content | --level N                  one part (the tests)
+//   sightline_levels --level N --table FILE                          ... and N's row as in FILE
 //
 // Exit 0 when every check passed and every normal level was won (a bonus
 // level must be finished); 1 otherwise.
@@ -340,6 +341,30 @@ std::string row(int n, const LevelInfo& info, const Outcome* o) {
            joined(info.mechanics) + " | " + time + " | " + result + " |";
 }
 
+/// Whether the generated table in `path` still says what level `n` just did:
+/// the committed table must not fall behind the levels and the player.
+bool tableHolds(const std::string& path, int n, const std::string& played) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cout << "cannot read " << path << "\n";
+        return false;
+    }
+    const std::string prefix = "| " + std::to_string(n) + " |";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        if (line == played)
+            return true;
+        std::cout << path << " says\n"
+                  << line << "\nbut the level played\n"
+                  << played << "\nrun: build/sightline_levels --write " << path << "\n";
+        return false;
+    }
+    std::cout << path << " has no row for level " << n << "; run: build/sightline_levels --write "
+              << path << "\n";
+    return false;
+}
+
 const char* kHeader =
     "| Level | Chapter | Enemies | Mechanics | Bot's game time | Result |\n"
     "|---|---|---|---|---|---|\n";
@@ -348,7 +373,7 @@ const char* kHeader =
 
 int main(int argc, char** argv) {
     Config c;
-    std::string mode = "all", write;
+    std::string mode = "all", write, tableFile;
     int only = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -361,6 +386,8 @@ int main(int argc, char** argv) {
             c.dt = std::strtof(next().c_str(), nullptr);
         else if (a == "--write")
             write = next();
+        else if (a == "--table")
+            tableFile = next();
         else if (a == "--list" || a == "--content")
             mode = a.substr(2);
         else if (a == "--level") {
@@ -368,7 +395,7 @@ int main(int argc, char** argv) {
             only = std::atoi(next().c_str());
         } else {
             std::cerr << "usage: sightline_levels [--assets DIR] [--seed N] [--dt S] "
-                         "[--write FILE] [--list | --content | --level N]\n";
+                         "[--write FILE] [--list | --content | --level N [--table FILE]]\n";
             return 2;
         }
     }
@@ -400,7 +427,10 @@ int main(int argc, char** argv) {
         }
         std::cout << kHeader;
         Outcome o = play(c, only, it->second.record.IsBonuceLevel);
-        std::cout << row(only, it->second, &o) << "\n";
+        const std::string played = row(only, it->second, &o);
+        std::cout << played << "\n";
+        if (!tableFile.empty() && !tableHolds(tableFile, only, played))
+            return 1;
         return o.passed ? 0 : 1;
     }
 
