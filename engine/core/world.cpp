@@ -89,15 +89,48 @@ const std::vector<Component*>& World::componentsInOrder() {
     return order_;
 }
 
+void World::refreshStepLists() {
+    if (!stepListsDirty_ && !orderDirty_)
+        return;
+    const std::vector<Component*>& all = componentsInOrder();
+    unstarted_.clear();
+    physicsSteppers_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Component* c : all) {
+        if (!c->started_)
+            unstarted_.push_back(c);
+        if (!(c->idleSteps_ & Component::kIdlePhysicsStep))
+            physicsSteppers_.push_back(c);
+        if (!(c->idleSteps_ & Component::kIdleUpdate))
+            updaters_.push_back(c);
+        if (!(c->idleSteps_ & Component::kIdleLateUpdate))
+            lateUpdaters_.push_back(c);
+    }
+    stepListsDirty_ = false;
+}
+
 template <class F>
-void World::forEachStarted(F f) {
+void World::forEachStarted(uint8_t idle, F f) {
+    refreshStepLists();
+    std::vector<Component*>& list = idle == Component::kIdlePhysicsStep ? physicsSteppers_
+                                    : idle == Component::kIdleUpdate    ? updaters_
+                                                                        : lateUpdaters_;
     // A snapshot: components added during the phase wait for the next frame.
     // Phases never nest, so one buffer serves them all without reallocating.
-    phaseSnapshot_ = componentsInOrder();
+    phaseSnapshot_ = list;
+    bool idleFound = false;
     for (Component* c : phaseSnapshot_) {
-        if (c->started_ && c->isLive())
+        if (c->started_ && c->isLive()) {
             f(*c);
+            // Destruction waits for the end of the frame: c is still there.
+            idleFound = idleFound || (c->idleSteps_ & idle);
+        }
     }
+    // Components whose type turned out to have nothing to do in this step
+    // leave its list (a list changed during the phase is rebuilt anyway).
+    if (idleFound && !stepListsDirty_)
+        std::erase_if(list, [idle](const Component* c) { return (c->idleSteps_ & idle) != 0; });
 }
 
 // --- Frame ---
@@ -119,19 +152,24 @@ void World::advance(float unscaledDt) {
     time_.deltaTime = scaled;
 
     {
-        phaseSnapshot_ = componentsInOrder();
+        refreshStepLists();
+        phaseSnapshot_ = unstarted_;
+        bool startedAny = false;
         for (Component* c : phaseSnapshot_) {
             if (!c->started_ && c->isLive()) {
                 c->started_ = true;
+                startedAny = true;
                 c->onStart();
             }
         }
+        if (startedAny && !stepListsDirty_)
+            std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
     }
-    forEachStarted([](Component& c) { c.onUpdate(); });
+    forEachStarted(Component::kIdleUpdate, [](Component& c) { c.onUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->frameUpdate(scaled);
     scheduler_.resumeFrameWaits();
-    forEachStarted([](Component& c) { c.onLateUpdate(); });
+    forEachStarted(Component::kIdleLateUpdate, [](Component& c) { c.onLateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->present();
     scheduler_.beginEndOfFrame();
@@ -165,7 +203,7 @@ void World::runPhysicsSteps() {
         ++time_.physicsStepCount;
         time_.inPhysicsStep = true;
         time_.deltaTime = static_cast<float>(step);
-        forEachStarted([](Component& c) { c.onPhysicsStep(); });
+        forEachStarted(Component::kIdlePhysicsStep, [](Component& c) { c.onPhysicsStep(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->physicsStep(static_cast<float>(step));
         scheduler_.resumeAfterPhysicsStep();
