@@ -47,6 +47,11 @@ void World::refreshComponent(Component& c) {
     bool live = c.isLive();
     if (live && !c.liveNotified_) {
         c.liveNotified_ = true;
+        if (!c.started_) {
+            // It waits for its start step: the lists of the frame must see it.
+            ++wentLiveUnstarted_;
+            stepListsDirty_ = true;
+        }
         c.onEnable();
     } else if (!live && c.liveNotified_) {
         c.liveNotified_ = false;
@@ -98,8 +103,15 @@ void World::refreshStepLists() {
     updaters_.clear();
     lateUpdaters_.clear();
     for (Component* c : all) {
-        if (!c->started_)
-            unstarted_.push_back(c);
+        // Only started components take steps, and one that goes live
+        // unstarted or starts marks the lists for rebuilding; so components
+        // that never started (parts of a scene kept switched off) cost the
+        // frame nothing.
+        if (!c->started_) {
+            if (c->isLive())
+                unstarted_.push_back(c);
+            continue;
+        }
         if (!(c->idleSteps_ & Component::kIdlePhysicsStep))
             physicsSteppers_.push_back(c);
         if (!(c->idleSteps_ & Component::kIdleUpdate))
@@ -133,6 +145,45 @@ void World::forEachStarted(uint8_t idle, F f) {
         std::erase_if(list, [idle](const Component* c) { return (c->idleSteps_ & idle) != 0; });
 }
 
+void World::runStartSteps() {
+    refreshStepLists();
+    phaseSnapshot_ = unstarted_;
+    const uint64_t wentLive = wentLiveUnstarted_;
+    bool startedAny = false;
+    const Component* last = nullptr;
+    for (Component* c : phaseSnapshot_) {
+        if (!c->started_ && c->isLive()) {
+            c->started_ = true;
+            startedAny = true;
+            c->onStart();
+        }
+        last = c;
+        if (wentLiveUnstarted_ != wentLive)
+            break;
+    }
+    if (wentLiveUnstarted_ != wentLive) {
+        // A start step made another component live: one later in scene order
+        // starts in this same phase, so the rest of the phase walks every
+        // component as ordered when it began (order_ is rebuilt only at the
+        // next refresh).
+        phaseSnapshot_ = order_;
+        auto it = std::find(phaseSnapshot_.begin(), phaseSnapshot_.end(), last);
+        if (it != phaseSnapshot_.end())
+            ++it;
+        for (; it != phaseSnapshot_.end(); ++it) {
+            Component* c = *it;
+            if (!c->started_ && c->isLive()) {
+                c->started_ = true;
+                startedAny = true;
+                c->onStart();
+            }
+        }
+    }
+    // The started ones join the step lists.
+    if (startedAny)
+        stepListsDirty_ = true;
+}
+
 // --- Frame ---
 
 void World::advance(float unscaledDt) {
@@ -151,20 +202,7 @@ void World::advance(float unscaledDt) {
     runPhysicsSteps();
     time_.deltaTime = scaled;
 
-    {
-        refreshStepLists();
-        phaseSnapshot_ = unstarted_;
-        bool startedAny = false;
-        for (Component* c : phaseSnapshot_) {
-            if (!c->started_ && c->isLive()) {
-                c->started_ = true;
-                startedAny = true;
-                c->onStart();
-            }
-        }
-        if (startedAny && !stepListsDirty_)
-            std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
-    }
+    runStartSteps();
     forEachStarted(Component::kIdleUpdate, [](Component& c) { c.onUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->frameUpdate(scaled);

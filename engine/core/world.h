@@ -151,6 +151,7 @@ private:
     template <class F>
     void forEachStarted(uint8_t idle, F f);
     void refreshStepLists();
+    void runStartSteps();
     void flushDestruction();
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
@@ -173,9 +174,9 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Component*> order_;
-    // Subsets of order_, in the same order: the components not yet started,
-    // and for each per-frame step those not known to leave it empty. The
-    // frame walks these instead of every component.
+    // Subsets of order_, in the same order: the live components not yet
+    // started, and for each per-frame step the started ones not known to
+    // leave it empty. The frame walks these instead of every component.
     std::vector<Component*> unstarted_;
     std::vector<Component*> physicsSteppers_;
     std::vector<Component*> updaters_;
@@ -183,6 +184,7 @@ private:
     std::vector<Component*> phaseSnapshot_;
     bool orderDirty_ = true;
     bool stepListsDirty_ = true;
+    uint64_t wentLiveUnstarted_ = 0;  // counts components going live before their start
     std::vector<PendingDestroy> pendingDestroy_;
     SceneSource* sceneSource_ = nullptr;
     int activeScene_ = -1;
