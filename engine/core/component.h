@@ -8,6 +8,7 @@
 // before destroyed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +69,13 @@ protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The three steps below are called on every live component each frame.
+    // Their empty bodies here note that the type has nothing to do in that
+    // step, and the world stops calling it there; an override must not call
+    // them.
+    virtual void onPhysicsStep() { idleSteps_ |= kIdlePhysicsStep; }
+    virtual void onUpdate() { idleSteps_ |= kIdleUpdate; }
+    virtual void onLateUpdate() { idleSteps_ |= kIdleLateUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -86,6 +91,10 @@ private:
     friend class Object;
     friend class ComponentType;
 
+    static constexpr uint8_t kIdlePhysicsStep = 1;
+    static constexpr uint8_t kIdleUpdate = 2;
+    static constexpr uint8_t kIdleLateUpdate = 4;
+
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     LifeToken life_;
@@ -95,6 +104,7 @@ private:
     bool started_ = false;
     bool destroyQueued_ = false;
     bool destroyed_ = false;
+    uint8_t idleSteps_ = 0;  // kIdle* bits: steps this type leaves empty
 };
 
 }  // namespace sl

@@ -117,17 +117,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-void Transform::invalidateWorld() {
-    if (!worldValid_)
-        return;
-    worldValid_ = false;
-    for (const auto& child : object_.children_)
-        child->transform_.invalidateWorld();
-}
-
 void Transform::touch() {
     ++version_;
-    invalidateWorld();
+    worldValid_ = false;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -146,17 +138,21 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 void Transform::ensureWorld() const {
-    if (worldValid_)
-        return;
-    const Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
     const Transform* p = parent();
     if (p) {
-        world_ = p->localToWorldMatrix() * local;
-        worldRotation_ = p->rotation() * localRotation_;
+        p->ensureWorld();
+        if (worldValid_ && parentStampSeen_ == p->worldStamp_)
+            return;
+        world_ = p->world_ * Mat4::trs(localPosition_, localRotation_, localScale_);
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        parentStampSeen_ = p->worldStamp_;
     } else {
-        world_ = local;
+        if (worldValid_)
+            return;
+        world_ = Mat4::trs(localPosition_, localRotation_, localScale_);
         worldRotation_ = localRotation_;
     }
+    ++worldStamp_;
     worldValid_ = true;
 }
 

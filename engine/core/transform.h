@@ -2,6 +2,7 @@
 // hierarchy. Every object has exactly one transform, owned by the object.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/ref.h"
@@ -96,7 +97,7 @@ public:
 
     /// Forgets the cached world pose of this transform and everything under it
     /// (after a change of parent made outside setParent).
-    void invalidateWorld();
+    void invalidateWorld() { worldValid_ = false; }
 
 private:
     friend class World;
@@ -108,11 +109,16 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
-    // The world pose, cached until this transform or one above it changes. A
-    // transform whose cache is stale has stale descendants too, so marking a
-    // subtree stops where it meets a stale one.
+    // The world pose, cached until this transform or one above it changes.
+    // A change marks only the transform itself; a reader checks the chain
+    // above instead: each computation of world_ gets a new worldStamp_, and
+    // the pose is current while this transform is unchanged and its parent
+    // still has the stamp it was computed from. So moving a parent costs
+    // nothing below it until something there is read.
     mutable Mat4 world_{};
     mutable Quat worldRotation_{};
+    mutable uint64_t worldStamp_ = 0;
+    mutable uint64_t parentStampSeen_ = 0;
     mutable bool worldValid_ = false;
 };
 

@@ -47,6 +47,11 @@ void World::refreshComponent(Component& c) {
     bool live = c.isLive();
     if (live && !c.liveNotified_) {
         c.liveNotified_ = true;
+        if (!c.started_) {
+            // It waits for its start step: the lists of the frame must see it.
+            ++wentLiveUnstarted_;
+            stepListsDirty_ = true;
+        }
         c.onEnable();
     } else if (!live && c.liveNotified_) {
         c.liveNotified_ = false;
@@ -89,15 +94,94 @@ const std::vector<Component*>& World::componentsInOrder() {
     return order_;
 }
 
+void World::refreshStepLists() {
+    if (!stepListsDirty_ && !orderDirty_)
+        return;
+    const std::vector<Component*>& all = componentsInOrder();
+    unstarted_.clear();
+    physicsSteppers_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Component* c : all) {
+        // Only started components take steps, and one that goes live
+        // unstarted or starts marks the lists for rebuilding; so components
+        // that never started (parts of a scene kept switched off) cost the
+        // frame nothing.
+        if (!c->started_) {
+            if (c->isLive())
+                unstarted_.push_back(c);
+            continue;
+        }
+        if (!(c->idleSteps_ & Component::kIdlePhysicsStep))
+            physicsSteppers_.push_back(c);
+        if (!(c->idleSteps_ & Component::kIdleUpdate))
+            updaters_.push_back(c);
+        if (!(c->idleSteps_ & Component::kIdleLateUpdate))
+            lateUpdaters_.push_back(c);
+    }
+    stepListsDirty_ = false;
+}
+
 template <class F>
-void World::forEachStarted(F f) {
+void World::forEachStarted(uint8_t idle, F f) {
+    refreshStepLists();
+    std::vector<Component*>& list = idle == Component::kIdlePhysicsStep ? physicsSteppers_
+                                    : idle == Component::kIdleUpdate    ? updaters_
+                                                                        : lateUpdaters_;
     // A snapshot: components added during the phase wait for the next frame.
     // Phases never nest, so one buffer serves them all without reallocating.
-    phaseSnapshot_ = componentsInOrder();
+    phaseSnapshot_ = list;
+    bool idleFound = false;
     for (Component* c : phaseSnapshot_) {
-        if (c->started_ && c->isLive())
+        if (c->started_ && c->isLive()) {
             f(*c);
+            // Destruction waits for the end of the frame: c is still there.
+            idleFound = idleFound || (c->idleSteps_ & idle);
+        }
     }
+    // Components whose type turned out to have nothing to do in this step
+    // leave its list (a list changed during the phase is rebuilt anyway).
+    if (idleFound && !stepListsDirty_)
+        std::erase_if(list, [idle](const Component* c) { return (c->idleSteps_ & idle) != 0; });
+}
+
+void World::runStartSteps() {
+    refreshStepLists();
+    phaseSnapshot_ = unstarted_;
+    const uint64_t wentLive = wentLiveUnstarted_;
+    bool startedAny = false;
+    const Component* last = nullptr;
+    for (Component* c : phaseSnapshot_) {
+        if (!c->started_ && c->isLive()) {
+            c->started_ = true;
+            startedAny = true;
+            c->onStart();
+        }
+        last = c;
+        if (wentLiveUnstarted_ != wentLive)
+            break;
+    }
+    if (wentLiveUnstarted_ != wentLive) {
+        // A start step made another component live: one later in scene order
+        // starts in this same phase, so the rest of the phase walks every
+        // component as ordered when it began (order_ is rebuilt only at the
+        // next refresh).
+        phaseSnapshot_ = order_;
+        auto it = std::find(phaseSnapshot_.begin(), phaseSnapshot_.end(), last);
+        if (it != phaseSnapshot_.end())
+            ++it;
+        for (; it != phaseSnapshot_.end(); ++it) {
+            Component* c = *it;
+            if (!c->started_ && c->isLive()) {
+                c->started_ = true;
+                startedAny = true;
+                c->onStart();
+            }
+        }
+    }
+    // The started ones join the step lists.
+    if (startedAny)
+        stepListsDirty_ = true;
 }
 
 // --- Frame ---
@@ -118,20 +202,12 @@ void World::advance(float unscaledDt) {
     runPhysicsSteps();
     time_.deltaTime = scaled;
 
-    {
-        phaseSnapshot_ = componentsInOrder();
-        for (Component* c : phaseSnapshot_) {
-            if (!c->started_ && c->isLive()) {
-                c->started_ = true;
-                c->onStart();
-            }
-        }
-    }
-    forEachStarted([](Component& c) { c.onUpdate(); });
+    runStartSteps();
+    forEachStarted(Component::kIdleUpdate, [](Component& c) { c.onUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->frameUpdate(scaled);
     scheduler_.resumeFrameWaits();
-    forEachStarted([](Component& c) { c.onLateUpdate(); });
+    forEachStarted(Component::kIdleLateUpdate, [](Component& c) { c.onLateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->present();
     scheduler_.beginEndOfFrame();
@@ -165,7 +241,7 @@ void World::runPhysicsSteps() {
         ++time_.physicsStepCount;
         time_.inPhysicsStep = true;
         time_.deltaTime = static_cast<float>(step);
-        forEachStarted([](Component& c) { c.onPhysicsStep(); });
+        forEachStarted(Component::kIdlePhysicsStep, [](Component& c) { c.onPhysicsStep(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->physicsStep(static_cast<float>(step));
         scheduler_.resumeAfterPhysicsStep();

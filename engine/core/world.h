@@ -136,15 +136,22 @@ private:
         double at;
     };
 
-    void markOrderDirty() { orderDirty_ = true; }
+    void markOrderDirty() {
+        orderDirty_ = true;
+        stepListsDirty_ = true;
+    }
     /// Brings a hierarchy just placed under a world object into the world.
     void adopt(Object& o, bool parentActive);
     void refreshComponent(Component& c);
     void refreshSubtree(Object& o);
     void onComponentAdded(Component& c);
     void runPhysicsSteps();
+    /// Calls `f` on every started live component that may do something in
+    /// the step with idle bit `idle`, in scene order.
     template <class F>
-    void forEachStarted(F f);
+    void forEachStarted(uint8_t idle, F f);
+    void refreshStepLists();
+    void runStartSteps();
     void flushDestruction();
     void destroyNow(Object& o);
     void destroyComponentNow(Component& c);
@@ -167,8 +174,17 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Component*> order_;
+    // Subsets of order_, in the same order: the live components not yet
+    // started, and for each per-frame step the started ones not known to
+    // leave it empty. The frame walks these instead of every component.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> physicsSteppers_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> phaseSnapshot_;
     bool orderDirty_ = true;
+    bool stepListsDirty_ = true;
+    uint64_t wentLiveUnstarted_ = 0;  // counts components going live before their start
     std::vector<PendingDestroy> pendingDestroy_;
     SceneSource* sceneSource_ = nullptr;
     int activeScene_ = -1;

@@ -21,8 +21,10 @@ float determinant3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-template <class T>
-bool setAttribute(std::vector<T>& dst, std::vector<T> src, size_t vertexCount, const char* what,
+// Takes a const reference (copied into dst's kept storage) or a temporary
+// (moved in).
+template <class T, class V>
+bool setAttribute(std::vector<T>& dst, V&& src, size_t vertexCount, const char* what,
                   const std::string& name) {
     if (!src.empty() && src.size() != vertexCount) {
         logLine(std::string(what) + " refused for " + meshLabel(name) + ": " +
@@ -30,14 +32,23 @@ bool setAttribute(std::vector<T>& dst, std::vector<T> src, size_t vertexCount, c
                 " vertices");
         return false;
     }
-    dst = std::move(src);
+    dst = std::forward<V>(src);
     return true;
 }
 
 }  // namespace
 
-void Mesh::setVertices(std::vector<Vec3> vertices) {
+void Mesh::setVertices(const std::vector<Vec3>& vertices) {
+    vertices_ = vertices;
+    verticesReplaced();
+}
+
+void Mesh::setVertices(std::vector<Vec3>&& vertices) {
     vertices_ = std::move(vertices);
+    verticesReplaced();
+}
+
+void Mesh::verticesReplaced() {
     dropMismatchedAttributes();
     for (auto& sub : subMeshes_) {
         for (int i : sub) {
@@ -68,19 +79,37 @@ void Mesh::dropMismatchedAttributes() {
     drop(uvs_, "Texture coordinates");
 }
 
-bool Mesh::setNormals(std::vector<Vec3> normals) {
+bool Mesh::setNormals(const std::vector<Vec3>& normals) {
+    bool ok = setAttribute(normals_, normals, vertices_.size(), "Normals", name);
+    version_ += ok;
+    return ok;
+}
+
+bool Mesh::setNormals(std::vector<Vec3>&& normals) {
     bool ok = setAttribute(normals_, std::move(normals), vertices_.size(), "Normals", name);
     version_ += ok;
     return ok;
 }
 
-bool Mesh::setColors(std::vector<Color> colors) {
+bool Mesh::setColors(const std::vector<Color>& colors) {
+    bool ok = setAttribute(colors_, colors, vertices_.size(), "Colours", name);
+    version_ += ok;
+    return ok;
+}
+
+bool Mesh::setColors(std::vector<Color>&& colors) {
     bool ok = setAttribute(colors_, std::move(colors), vertices_.size(), "Colours", name);
     version_ += ok;
     return ok;
 }
 
-bool Mesh::setUVs(std::vector<Vec2> uvs) {
+bool Mesh::setUVs(const std::vector<Vec2>& uvs) {
+    bool ok = setAttribute(uvs_, uvs, vertices_.size(), "Texture coordinates", name);
+    version_ += ok;
+    return ok;
+}
+
+bool Mesh::setUVs(std::vector<Vec2>&& uvs) {
     bool ok = setAttribute(uvs_, std::move(uvs), vertices_.size(), "Texture coordinates", name);
     version_ += ok;
     return ok;
@@ -104,7 +133,7 @@ std::vector<int> Mesh::allTriangles() const {
     return out;
 }
 
-bool Mesh::setTriangles(std::vector<int> triangles, int subMesh) {
+bool Mesh::trianglesFit(const std::vector<int>& triangles, int subMesh) const {
     if (subMesh < 0) {
         logLine("Triangles refused for " + meshLabel(name) + ": negative sub-mesh index");
         return false;
@@ -121,6 +150,23 @@ bool Mesh::setTriangles(std::vector<int> triangles, int subMesh) {
             return false;
         }
     }
+    return true;
+}
+
+bool Mesh::setTriangles(const std::vector<int>& triangles, int subMesh) {
+    // Growing the list moves the sub-meshes, and `triangles` may be one.
+    if (subMesh >= subMeshCount())
+        return setTriangles(std::vector<int>(triangles), subMesh);
+    if (!trianglesFit(triangles, subMesh))
+        return false;
+    subMeshes_[static_cast<size_t>(subMesh)] = triangles;
+    ++version_;
+    return true;
+}
+
+bool Mesh::setTriangles(std::vector<int>&& triangles, int subMesh) {
+    if (!trianglesFit(triangles, subMesh))
+        return false;
     if (subMesh >= subMeshCount())
         subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
@@ -140,7 +186,8 @@ void Mesh::clear() {
     normals_.clear();
     colors_.clear();
     uvs_.clear();
-    subMeshes_.assign(1, {});
+    subMeshes_.resize(1);
+    subMeshes_[0].clear();
     bounds_ = {};
     ++version_;
 }

@@ -40,14 +40,21 @@ public:
     /// texture coordinates whose count no longer matches are dropped, and so
     /// are the triangles when they name a vertex that no longer exists (both
     /// logged), so the mesh never holds an index out of range.
-    void setVertices(std::vector<Vec3> vertices);
+    /// A vector passed by reference is copied into the mesh's own storage,
+    /// which is kept, so a mesh rebuilt every frame does not allocate; a
+    /// temporary is moved in. The same holds for the setters below.
+    void setVertices(const std::vector<Vec3>& vertices);
+    void setVertices(std::vector<Vec3>&& vertices);
     const std::vector<Vec3>& normals() const { return normals_; }
     /// One normal per vertex (or none); refused, with a log line, otherwise.
-    [[nodiscard]] bool setNormals(std::vector<Vec3> normals);
+    [[nodiscard]] bool setNormals(const std::vector<Vec3>& normals);
+    [[nodiscard]] bool setNormals(std::vector<Vec3>&& normals);
     const std::vector<Color>& colors() const { return colors_; }
-    [[nodiscard]] bool setColors(std::vector<Color> colors);
+    [[nodiscard]] bool setColors(const std::vector<Color>& colors);
+    [[nodiscard]] bool setColors(std::vector<Color>&& colors);
     const std::vector<Vec2>& uvs() const { return uvs_; }
-    [[nodiscard]] bool setUVs(std::vector<Vec2> uvs);
+    [[nodiscard]] bool setUVs(const std::vector<Vec2>& uvs);
+    [[nodiscard]] bool setUVs(std::vector<Vec2>&& uvs);
 
     // --- Triangles ---
     /// At least 1; a new mesh has one empty sub-mesh.
@@ -62,10 +69,12 @@ public:
     /// Replaces one sub-mesh's triangles (growing the sub-mesh count to reach
     /// it). Refused with a log line, leaving the mesh as it was, when the count
     /// is not a multiple of 3 or an index names no vertex.
-    [[nodiscard]] bool setTriangles(std::vector<int> triangles, int subMesh = 0);
+    [[nodiscard]] bool setTriangles(const std::vector<int>& triangles, int subMesh = 0);
+    [[nodiscard]] bool setTriangles(std::vector<int>&& triangles, int subMesh = 0);
     size_t triangleCount() const;
 
     /// Removes every vertex, attribute and triangle; one empty sub-mesh stays.
+    /// The storage is kept for the next data.
     void clear();
 
     /// Normals from the triangles: each vertex gets the normalised sum of the
@@ -92,6 +101,8 @@ public:
 
 private:
     void dropMismatchedAttributes();
+    void verticesReplaced();
+    bool trianglesFit(const std::vector<int>& triangles, int subMesh) const;
 
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/query_index.h"
 #include "game/enemies/ennemie_patrol.h"
 
 namespace sl::game {
@@ -43,6 +44,23 @@ struct GatheredCast {
         return true;
     }
 };
+
+// The buffers a fan is built in. One fan is built at a time, so every cone
+// shares them: a few kilobytes that stay in the cache, where a set per cone
+// would be streamed through it for every enemy every frame. Kept between
+// frames so nothing is allocated.
+struct FanScratch {
+    RayGather gathered;
+    std::vector<Vec3> viewPoints;
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<int> triangles;
+};
+
+FanScratch& fanScratch() {
+    thread_local FanScratch scratch;
+    return scratch;
+}
 
 }  // namespace
 
@@ -161,12 +179,13 @@ void FieldOfView::DrawFieldOfView() {
     }
     const PhysicsWorld& physics = PhysicsWorld::in(world());
     const ConeShape cone = shape();
-    physics.gatherRays(cone.origin, cone.viewRadius, obstacleMask, gathered_);
-    GatheredCast cast{physics, gathered_};
-    fanPoints(cone, cast, viewPoints_);
+    FanScratch& s = fanScratch();
+    physics.gatherRays(cone.origin, cone.viewRadius, obstacleMask, s.gathered);
+    GatheredCast cast{physics, s.gathered};
+    fanPoints(cone, cast, s.viewPoints);
     lastRays_ = cast.rays;
-    fillFanMesh(*viewMesh_, viewPoints_, transform().worldToLocalMatrix(), maskCutawayDst,
-                vertices_, normals_, triangles_);
+    fillFanMesh(*viewMesh_, s.viewPoints, transform().worldToLocalMatrix(), maskCutawayDst,
+                s.vertices, s.normals, s.triangles);
 }
 
 void FieldOfView::fillFanMesh(Mesh& mesh, const std::vector<Vec3>& worldPoints,

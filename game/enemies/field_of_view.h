@@ -12,7 +12,6 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/physics/query_index.h"
 #include "engine/physics/query_types.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -92,12 +91,7 @@ private:
     std::shared_ptr<Mesh> viewMesh_;
     RoutineId searchRoutine_ = 0;
     int lastRays_ = 0;
-    // Kept between frames so the fan is rebuilt without allocating.
-    std::vector<Vec3> viewPoints_;
-    std::vector<Vec3> vertices_;
-    std::vector<Vec3> normals_;
-    std::vector<int> triangles_;
-    RayGather gathered_;
+    // Kept between scans so a scan does not allocate.
     std::vector<Collider*> overlaps_;
 };
 

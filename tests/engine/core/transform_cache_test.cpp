@@ -100,6 +100,33 @@ TEST_F(TransformCacheTest, ChangesAboveAReadPoseShowAtTheNextRead) {
     }
 }
 
+TEST_F(TransformCacheTest, APoseReadBelowSeesEveryChangeAboveSinceItsLastRead) {
+    // Two parents whose poses were computed equally often, so a child moved
+    // from one to the other cannot tell them apart by how often that was.
+    Transform& other = world.createObject("Other").transform();
+    other.setLocalPosition({-5, 0, 0});
+    other.setLocalRotation(Quat::euler(0, 90, 0));
+    (void)other.localToWorldMatrix();
+    (void)root.localToWorldMatrix();
+    expectFresh(leaf);
+    leaf.setParent(&other, false);
+    expectFresh(leaf);
+    leaf.setParent(&mid, false);
+    // The root changes twice and the middle once between reads of the leaf;
+    // the middle is read in between, the leaf is not.
+    root.setLocalPosition({0, 4, 0});
+    expectFresh(mid);
+    root.setLocalRotation(Quat::euler(0, 0, 30));
+    mid.setLocalScale({1, 1, 4});
+    expectFresh(leaf);
+    expectFresh(mid);
+    // Reading the leaf again with nothing changed gives the same pose.
+    const Mat4 before = leaf.localToWorldMatrix();
+    const Mat4 after = leaf.localToWorldMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(before.m[i], after.m[i]) << i;
+}
+
 TEST_F(TransformCacheTest, AdoptedAndCopiedSubtreesTakeTheirNewParentsPose) {
     // A detached subtree whose pose was read before it was adopted.
     auto detached = world.createDetached("Loose");

@@ -101,6 +101,39 @@ TEST(MeshTest, SubMeshesHoldSeparateTriangleLists) {
     EXPECT_TRUE(m.bounds().empty);
 }
 
+TEST(MeshTest, ARebuiltMeshKeepsItsStorageAndCopiesWhatItIsGiven) {
+    Mesh m = roof();
+    std::vector<Vec3> points = m.vertices();
+    std::vector<int> triangles = m.triangles();
+    std::vector<Vec3> normals(points.size(), Vec3::up());
+    ASSERT_TRUE(m.setNormals(normals));
+    const Vec3* vertexStore = m.vertices().data();
+    const Vec3* normalStore = m.normals().data();
+    const int* triangleStore = m.triangles().data();
+    // The same amount of new data after a clear, as a mesh rebuilt every
+    // frame: given by reference, it is copied into the storage kept.
+    for (Vec3& p : points)
+        p = p + Vec3{0, 0, 2};
+    m.clear();
+    m.setVertices(points);
+    ASSERT_TRUE(m.setTriangles(triangles));
+    ASSERT_TRUE(m.setNormals(normals));
+    EXPECT_EQ(m.vertices().data(), vertexStore);
+    EXPECT_EQ(m.normals().data(), normalStore);
+    EXPECT_EQ(m.triangles().data(), triangleStore);
+    EXPECT_EQ(m.vertices(), points);
+    EXPECT_EQ(m.triangles(), triangles);
+    EXPECT_FLOAT_EQ(m.bounds().max.z, 3.0f);
+    // The caller's vectors are left as they were.
+    EXPECT_EQ(points.size(), 4u);
+    EXPECT_EQ(triangles.size(), 6u);
+    // A sub-mesh's own list given for a new sub-mesh (the list of sub-meshes
+    // grows under it) arrives whole.
+    ASSERT_TRUE(m.setTriangles(m.triangles(0), 3));
+    EXPECT_EQ(m.triangles(3), triangles);
+    EXPECT_EQ(m.triangles(0), triangles);
+}
+
 TEST(MeshTest, CombineAppliesEachPieceTransformIntoOneSubMesh) {
     auto cube = makeCubeMesh();
     Mesh two("two");
