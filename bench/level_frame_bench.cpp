@@ -59,9 +59,11 @@ struct LevelWorld {
         // Walls as in the ray benchmarks' level, thinned to a playable 60.
         testlevel::Rng rng(42);
         for (int i = 0; i < 60; ++i) {
-            Object& w =
-                world->instantiate(*wall, Vec3{rng.uniform(-18, 18), 0, rng.uniform(-18, 18)},
-                                   Quat::euler(0, rng.uniform(0, 360), 0));
+            // One draw a statement: the order of a call's arguments is the
+            // compiler's, and the level must be the same for every compiler.
+            const Quat turn = Quat::euler(0, rng.uniform(0, 360), 0);
+            const Vec3 at{rng.uniform(-18, 18), 0, rng.uniform(-18, 18)};
+            Object& w = world->instantiate(*wall, at, turn);
             w.transform().setLocalScale({rng.uniform(1, 5), 1, 0.4f});
         }
         for (int i = 0; i < enemies; ++i) {
