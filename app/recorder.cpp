@@ -212,26 +212,20 @@ void Recorder::pressStarted(int pointerId, Vec2 position) {
     Component* handler = hit ? UiSystem::findHandler(&hit->object(), false) : nullptr;
     Press press;
     press.target = Ref<Component>(handler);
+    // A click or a switch heard from the control itself is this press's tap.
+    auto heard = [this, pointerId] {
+        auto it = presses_.find(pointerId);
+        if (!fromPerson() || it == presses_.end())
+            return;
+        if (Component* c = it->second.target.get()) {
+            it->second.written = true;
+            writeTap(c->object());
+        }
+    };
     if (auto* button = dynamic_cast<Button*>(handler)) {
-        press.listener = button->onClick.addListener([this, pointerId] {
-            auto it = presses_.find(pointerId);
-            if (!fromPerson() || it == presses_.end())
-                return;
-            if (Component* c = it->second.target.get()) {
-                it->second.written = true;
-                writeTap(c->object());
-            }
-        });
+        press.listener = button->onClick.addListener(heard);
     } else if (auto* toggle = dynamic_cast<Toggle*>(handler)) {
-        press.listener = toggle->onValueChanged.addListener([this, pointerId](bool) {
-            auto it = presses_.find(pointerId);
-            if (!fromPerson() || it == presses_.end())
-                return;
-            if (Component* c = it->second.target.get()) {
-                it->second.written = true;
-                writeTap(c->object());
-            }
-        });
+        press.listener = toggle->onValueChanged.addListener([heard](bool) { heard(); });
     } else if (auto* slider = dynamic_cast<SlideControl*>(handler)) {
         // The press has set the value already; each drag after it is heard.
         auto slideLine = [this](const SlideControl& s) {

@@ -29,9 +29,7 @@ protected:
             EXPECT_LE(r->x + r->width, 540) << path;
             EXPECT_LE(r->y + r->height, 960) << path;
             for (const auto& [other, o] : buttons) {
-                const bool apart = r->x >= o.x + o.width || o.x >= r->x + r->width ||
-                                   r->y >= o.y + o.height || o.y >= r->y + r->height;
-                EXPECT_TRUE(apart) << path << " overlaps " << other;
+                EXPECT_TRUE(r->intersection(o).empty()) << path << " overlaps " << other;
             }
             buttons.emplace_back(path, *r);
         }

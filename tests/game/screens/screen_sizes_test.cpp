@@ -38,9 +38,7 @@ protected:
             const std::string path = b->object().path();
             EXPECT_TRUE(onScreen(*r, screen)) << path << " is cut off";
             for (const auto& [other, o] : buttons) {
-                const bool apart = r->x >= o.x + o.width || o.x >= r->x + r->width ||
-                                   r->y >= o.y + o.height || o.y >= r->y + r->height;
-                EXPECT_TRUE(apart) << path << " overlaps " << other;
+                EXPECT_TRUE(r->intersection(o).empty()) << path << " overlaps " << other;
             }
             buttons.emplace_back(path, *r);
         }
