@@ -95,7 +95,8 @@ private:
     void prepareLevel(Object& levelRoot);
     void gatherWatchers();
     void updateHazards();
-    void markDanger();
+    /// Marks the cells cones see, testing feet at `feetY` as the cones' scan does.
+    void markDanger(float feetY);
     bool cellOpen(int cell) const;
     /// Tells the path search what each cell holds and runs it from the
     /// player's cell; danger is a wall unless `throughDanger`, then only dear.
