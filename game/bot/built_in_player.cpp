@@ -579,6 +579,13 @@ bool BuiltInPlayer::spinnerClear(const Spinner& sp, int cell, double from, doubl
     return true;
 }
 
+std::optional<BuiltInPlayer::CellView> BuiltInPlayer::cellAt(Vec3 p) const {
+    const int i = level_.get() ? grid_.at(p) : -1;
+    if (i < 0 || i >= static_cast<int>(danger_.size()) || i >= static_cast<int>(touched_.size()))
+        return std::nullopt;
+    return CellView{grid_.centre(i), cellOpen(i), danger_[i], touched_[i] != 0};
+}
+
 bool BuiltInPlayer::cellOpen(int cell) const {
     if (cell < 0 || wall_[cell] || hazard_[cell] == 2)
         return false;

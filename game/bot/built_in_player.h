@@ -67,6 +67,15 @@ public:
 
     /// What it is doing, for the log and the tests.
     const std::string& activity() const { return activity_; }
+    /// What it made, at its last look, of the cell under a point of the level.
+    struct CellView {
+        Vec3 centre;         // its y is 0
+        bool open = false;   // no wall, gap, closed door or armed hazard
+        int seen = 0;        // 2 seen by a cone now, 1 soon, 0 neither
+        bool swept = false;  // a cone passes over it within the look-ahead
+    };
+    /// Nothing off the grid or before a level is laid out.
+    std::optional<CellView> cellAt(Vec3 p) const;
     /// Seconds of game time a next-level or retry press waits on its screen.
     static constexpr double kScreenPause = 1.0;
     /// Longest wait on the win screen for the coins to be paid in.
