@@ -11,6 +11,8 @@
 //    shortest safe way to a cell within reach of the nearest enemy (from
 //    behind or beside, since the cone is in front). With no safe way it waits
 //    where it is safe, and it leaves a cell that is about to be seen.
+// A cone is tested where its scan tests: at the player's feet, so a drone's,
+// looking down, sees a disc on the floor around the point under it.
 // Locked doors are walls until their card's carrier is down; armed lasers and
 // spikes are walls. Once a hazard's whole cycle (armed and quiet times) has
 // been seen, the search times each of its cells: the player must be on and
