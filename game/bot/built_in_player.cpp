@@ -58,6 +58,11 @@ constexpr float kLookStep = 0.05f;
 constexpr float kSimStep = 1.0f / 30.0f;
 /// Cone margin: distance beyond the accepted reach, and as much sideways.
 constexpr float kConeMargin = 0.8f;
+/// A drone's margin out from the disc it sees on the floor: the player may
+/// stand half a cell's diagonal off his cell's centre, and the drone moves
+/// between the samples of its walk. No more, or the disc would swallow every
+/// cell within strike reach of it.
+constexpr float kDroneMargin = 0.5f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
 /// Detection times at or below this leave no time for a sweep to pass.
@@ -439,7 +444,7 @@ void BuiltInPlayer::gatherWatchers() {
     }
 }
 
-void BuiltInPlayer::markDanger() {
+void BuiltInPlayer::markDanger(float feetY) {
     std::fill(danger_.begin(), danger_.end(), 0);
     dangerAt_.assign(danger_.size(), kInf);
     touched_.assign(danger_.size(), 0);
@@ -454,7 +459,8 @@ void BuiltInPlayer::markDanger() {
         const float detect = e ? e->timeTodetect : 0.3f;
         const int deadly = std::max(1, static_cast<int>(std::ceil(detect * 0.7f / kLookStep)));
         const Vec3 eye0 = w.poses.front().first;
-        float reach = w.cone.radius + kConeMargin + kLookAhead * 2.5f;
+        const float margin = w.cone.drone ? kDroneMargin : kConeMargin;
+        float reach = w.cone.radius + margin + kLookAhead * 2.5f;
         int c0 = std::max(0, static_cast<int>((eye0.x - reach - grid_.originX) / grid_.size));
         int c1 = std::min(grid_.cols - 1,
                           static_cast<int>((eye0.x + reach - grid_.originX) / grid_.size));
@@ -466,14 +472,14 @@ void BuiltInPlayer::markDanger() {
                 int i = grid_.index(c, r);
                 if (danger_[i] == 2 || wall_[i])
                     continue;
-                Vec3 p = grid_.centre(i);
-                p.y = eye0.y - 0.06f;
+                // The scan tests the player's feet, wherever the eye is.
+                const Vec3 p = grid_.centre(i, feetY);
                 int run = 0;
                 float firstDeadly = kInf;
                 bool now = false, anySeen = false;
                 for (size_t k = 0; k < w.poses.size(); ++k) {
                     bool seen = static_cast<float>(k) * kLookStep >= w.seesFrom - 1e-4f &&
-                                w.cone.covers(w.poses[k].first, w.poses[k].second, p, kConeMargin);
+                                w.cone.covers(w.poses[k].first, w.poses[k].second, p, margin);
                     anySeen = anySeen || seen;
                     run = seen ? run + 1 : 0;
                     if (run >= deadly && firstDeadly >= kInf)
@@ -571,6 +577,13 @@ bool BuiltInPlayer::spinnerClear(const Spinner& sp, int cell, double from, doubl
             return false;
     }
     return true;
+}
+
+std::optional<BuiltInPlayer::CellView> BuiltInPlayer::cellAt(Vec3 p) const {
+    const int i = level_.get() ? grid_.at(p) : -1;
+    if (i < 0 || i >= static_cast<int>(danger_.size()) || i >= static_cast<int>(touched_.size()))
+        return std::nullopt;
+    return CellView{grid_.centre(i), cellOpen(i), danger_[i], touched_[i] != 0};
 }
 
 bool BuiltInPlayer::cellOpen(int cell) const {
@@ -751,11 +764,11 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
     PlayerEvents* events = player->getComponent<PlayerEvents>();
     PlayerMovement* movement = player->getComponent<PlayerMovement>();
 
+    Vec3 me = player->transform().position();
     gatherWatchers();
-    markDanger();
+    markDanger(me.y);
     updateHazards();
 
-    Vec3 me = player->transform().position();
     int start = grid_.at(me);
     if (start < 0) {
         activity_ = "off the map";

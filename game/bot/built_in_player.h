@@ -11,6 +11,8 @@
 //    shortest safe way to a cell within reach of the nearest enemy (from
 //    behind or beside, since the cone is in front). With no safe way it waits
 //    where it is safe, and it leaves a cell that is about to be seen.
+// A cone is tested where its scan tests: at the player's feet, so a drone's,
+// looking down, sees a disc on the floor around the point under it.
 // Locked doors are walls until their card's carrier is down; armed lasers and
 // spikes are walls. Once a hazard's whole cycle (armed and quiet times) has
 // been seen, the search times each of its cells: the player must be on and
@@ -67,6 +69,15 @@ public:
 
     /// What it is doing, for the log and the tests.
     const std::string& activity() const { return activity_; }
+    /// What it made, at its last look, of the cell under a point of the level.
+    struct CellView {
+        Vec3 centre;         // its y is 0
+        bool open = false;   // no wall, gap, closed door or armed hazard
+        int seen = 0;        // 2 seen by a cone now, 1 soon, 0 neither
+        bool swept = false;  // a cone passes over it within the look-ahead
+    };
+    /// Nothing off the grid or before a level is laid out.
+    std::optional<CellView> cellAt(Vec3 p) const;
     /// Seconds of game time a next-level or retry press waits on its screen.
     static constexpr double kScreenPause = 1.0;
     /// Longest wait on the win screen for the coins to be paid in.
@@ -95,7 +106,8 @@ private:
     void prepareLevel(Object& levelRoot);
     void gatherWatchers();
     void updateHazards();
-    void markDanger();
+    /// Marks the cells cones see, testing feet at `feetY` as the cones' scan does.
+    void markDanger(float feetY);
     bool cellOpen(int cell) const;
     /// Tells the path search what each cell holds and runs it from the
     /// player's cell; danger is a wall unless `throughDanger`, then only dear.

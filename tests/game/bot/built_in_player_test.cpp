@@ -3,6 +3,9 @@
 // same level gives the same presses frame for frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +18,8 @@
 #include "game/automation/automation_report.h"
 #include "game/bot/bot_inputs.h"
 #include "game/bot/built_in_player.h"
+#include "game/enemies/field_of_view.h"
+#include "game/level/level_manager.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
@@ -63,8 +68,10 @@ protected:
         int kills = 0;
     };
     /// From a fresh start moved to `level`, the built-in player (seeded
-    /// `seed`) plays until the level is won or `seconds` of game time have gone.
-    Run play(std::uint32_t seed, int level, double seconds = 40) {
+    /// `seed`) plays until the level is won or `seconds` of game time have
+    /// gone; `watch`, if given, looks at the world after every frame.
+    Run play(std::uint32_t seed, int level, double seconds = 40,
+             const std::function<void(const BuiltInPlayer&)>& watch = {}) {
         LogCapture quiet;  // the game's debug log
         start();
         frames(1);
@@ -79,6 +86,8 @@ protected:
         for (; inputs.frame < frames; ++inputs.frame) {
             bot.act(inputs);
             world->advance(kDt);
+            if (watch)
+                watch(bot);
             const Singleton* profile = Singleton::_instance.get();
             if (profile && profile->state == GameState::win && control()) {
                 run.won = true;
@@ -108,6 +117,66 @@ TEST_F(BuiltInPlayerRun, WinsTheFirstLevelAndPlaysTheSameForTheSameSeed) {
     const Run again = play(7, 2);
     EXPECT_TRUE(again.won);
     EXPECT_EQ(again.inputs, first.inputs);
+}
+
+// On the level of drones alone the built-in player marks the disc each drone's
+// scan sees on the floor (not only the point under it), still finds a cell to
+// strike from behind the drone within reach, never lets a drone's scan find
+// him, and wins.
+TEST_F(BuiltInPlayerRun, MarksWhatTheDronesSeeOnTheFloorAndStrikesFromBehind) {
+    constexpr float kStrike = 3.0f - 0.8f;  // the bare hands' reach less the player's margin
+    int drones = 0, sideChecks = 0, sideMissed = 0, scanSaw = 0;
+    std::map<const FieldOfView*, bool> struckFromBehind;
+    const Run run = play(1, 20, 40, [&](const BuiltInPlayer& bot) {
+        LevelManager* manager = LevelManager::_instance.get();
+        Object* level = manager ? manager->Level.get() : nullptr;
+        if (!level)
+            return;
+        int here = 0;
+        for (FieldOfView* v : level->getComponentsInChildren<FieldOfView>()) {
+            if (!v->isDrone)
+                continue;
+            ++here;
+            scanSaw += !v->visibleTargets.empty();
+            if (!v->enabled() || bot.activity() != "stalking")
+                continue;
+            struckFromBehind.emplace(v, false);
+            const Vec3 eye = v->transform().position();
+            const Vec3 under{eye.x, 0, eye.z};
+            Vec3 ahead = v->transform().forward();
+            ahead = Vec3{ahead.x, 0, ahead.z}.normalized();
+            const Vec3 side{-ahead.z, 0, ahead.x};
+            // Feet 1.3 out to either side are inside the 1.5 the scan finds
+            // from 2.6 up: seen now, wherever the cell is open.
+            for (Vec3 p : {under + side * 1.3f, under - side * 1.3f}) {
+                const auto cell = bot.cellAt(p);
+                if (!cell || !cell->open)
+                    continue;
+                ++sideChecks;
+                sideMissed += cell->seen != 2;
+            }
+            // Behind it, the drone gone past: an open cell neither seen nor
+            // swept whose centre is within striking distance.
+            for (float d = 1.8f; d <= kStrike + 1e-3f; d += 0.1f) {
+                const auto cell = bot.cellAt(under - ahead * d);
+                if (cell && cell->open && !cell->seen && !cell->swept &&
+                    distance(cell->centre, under) <= kStrike)
+                    struckFromBehind[v] = true;
+            }
+        }
+        drones = std::max(drones, here);
+    });
+    ASSERT_TRUE(run.won) << "not won; last inputs: "
+                         << (run.inputs.empty() ? "none" : run.inputs.back());
+    EXPECT_EQ(drones, 2) << "the level's drones";
+    EXPECT_GT(sideChecks, 20) << "open cells checked in a drone's disc";
+    EXPECT_EQ(sideMissed, 0) << "of " << sideChecks << " open cells in a drone's disc";
+    // The blinking drone falls while its cone is off; the other is stalked in view.
+    ASSERT_FALSE(struckFromBehind.empty()) << "no drone stalked with its cone on";
+    for (const auto& [view, found] : struckFromBehind)
+        EXPECT_TRUE(found) << "no free strike cell behind the drone whose eye is "
+                           << view->object().name();
+    EXPECT_EQ(scanSaw, 0) << "frames in which a drone's scan found the player";
 }
 
 // A bonus level ended by its countdown leaves the profile's state alone, yet
