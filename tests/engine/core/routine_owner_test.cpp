@@ -318,5 +318,41 @@ TEST_F(RoutineOwnerTest, RoutinesStartedDuringAStop) {
     EXPECT_EQ(world.scheduler().count(), 0u);
 }
 
+TEST_F(RoutineOwnerTest, AnUnwindingFrameStoppingRoutinesAgain) {
+    // A stopped routine's frame, unwinding, stops its own owner's routines
+    // (itself among them) and another owner's: each frame is destroyed once,
+    // however the first stop came.
+    struct Case {
+        const char* name;
+        std::function<void(Owner&, RoutineId)> stop;
+    };
+    const std::vector<Case> cases = {
+        {"by id", [](Owner& o, RoutineId id) { o.stopRoutine(id); }},
+        {"by owner", [](Owner& o, RoutineId) { o.stopAllRoutines(); }},
+        {"by deactivation", [](Owner& o, RoutineId) { o.object().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner& a = owner(std::string("A ") + c.name);
+        Owner& b = owner(std::string("B ") + c.name);
+        Owner& other = owner(std::string("C ") + c.name);
+        a.startRoutine(a.tick("a0"));
+        RoutineId g = a.startRoutine(a.guarded("g", [&a, &b] {
+            a.stopAllRoutines();
+            b.stopAllRoutines();
+        }));
+        a.startRoutine(a.tick("a1"));
+        b.startRoutine(b.tick("b"));
+        other.startRoutine(other.tick("c"));
+        c.stop(a, g);
+        EXPECT_FALSE(world.scheduler().isRunning(g));
+        EXPECT_EQ(world.scheduler().count(), 1u);
+        trace.clear();
+        frames(1);
+        EXPECT_EQ(frameOf(world.time().frameCount), (Entries{"c"}));
+        other.stopAllRoutines();
+    }
+}
+
 }  // namespace
 }  // namespace sl::test
