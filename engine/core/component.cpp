@@ -13,6 +13,10 @@ Component::Component() : life_(std::make_shared<bool>(true)) {}
 
 Component::~Component() {
     *life_ = false;
+    // The world stops a component's routines before freeing it; this catches
+    // any other way out, so no routine is left pointing at a freed owner.
+    if (routines_.first)
+        routines_.first->scheduler->stopAll(*this);
 }
 
 Transform& Component::transform() const {

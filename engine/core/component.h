@@ -90,6 +90,7 @@ private:
     friend class World;
     friend class Object;
     friend class ComponentType;
+    friend class RoutineScheduler;
 
     static constexpr uint8_t kIdlePhysicsStep = 1;
     static constexpr uint8_t kIdleUpdate = 2;
@@ -104,7 +105,8 @@ private:
     bool started_ = false;
     bool destroyQueued_ = false;
     bool destroyed_ = false;
-    uint8_t idleSteps_ = 0;  // kIdle* bits: steps this type leaves empty
+    uint8_t idleSteps_ = 0;   // kIdle* bits: steps this type leaves empty
+    OwnedRoutines routines_;  // started by this component and not yet stopped
 };
 
 }  // namespace sl

@@ -32,6 +32,14 @@ enum class WaitKind : uint8_t {
 /// Identifies a started routine for Component::stopRoutine. 0 is "none".
 using RoutineId = uint64_t;
 
+/// The routines a component owns, oldest first: a list threaded through their
+/// states, so stopping one owner's routines costs what it has, not what the
+/// world runs. Kept by the scheduler only.
+struct OwnedRoutines {
+    RoutineState* first = nullptr;
+    RoutineState* last = nullptr;
+};
+
 /// The return type of a routine function. Move-only; owns its coroutine until
 /// started (or awaited by another routine).
 class [[nodiscard]] Routine {

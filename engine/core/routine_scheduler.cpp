@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 
 namespace sl {
@@ -53,6 +55,10 @@ void suspendOn(Routine::Handle h, WaitKind kind, double seconds) {
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : routines_) {
+        // An owner still holding routines here outlives the world: its list
+        // must not lead back into freed states.
+        if (s->owner)
+            s->owner->routines_ = {};
         if (s->root)
             s->root.destroy();
     }
@@ -66,6 +72,9 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine) {
     s.scheduler = this;
     s.id = nextId_++;
     s.owner = &owner;
+    s.ownerPrev = owner.routines_.last;
+    (s.ownerPrev ? s.ownerPrev->ownerNext : owner.routines_.first) = &s;
+    owner.routines_.last = &s;
     s.root = routine.release();
     s.root.promise().state = &s;
     s.leaf = s.root;
@@ -107,50 +116,89 @@ void RoutineScheduler::resume(RoutineState& s) {
         destroy(s);
 }
 
+void RoutineScheduler::leaveOwner(RoutineState& s) {
+    if (!s.owner)
+        return;
+    OwnedRoutines& list = s.owner->routines_;
+    (s.ownerPrev ? s.ownerPrev->ownerNext : list.first) = s.ownerNext;
+    (s.ownerNext ? s.ownerNext->ownerPrev : list.last) = s.ownerPrev;
+    s.owner = nullptr;
+    s.ownerPrev = s.ownerNext = nullptr;
+}
+
 void RoutineScheduler::destroy(RoutineState& s) {
-    if (s.root) {
-        s.root.destroy();
-        s.root = {};
-    }
+    leaveOwner(s);
+    // Marked ended before its frames unwind: their destructors may stop or
+    // start routines, and must not reach this one again.
+    Routine::Handle root = std::exchange(s.root, {});
     s.leaf = {};
     s.finished = true;
-    if (iterating_ == 0)
+    if (root) {
+        ++ended_;
+        ++iterating_;
+        root.destroy();
+        --iterating_;
+    }
+    compactIfWorthIt();
+}
+
+void RoutineScheduler::compactIfWorthIt() {
+    // Ended entries are dropped in bulk once they are half the list, so
+    // stopping routines one owner at a time stays linear overall.
+    if (iterating_ == 0 && ended_ * 2 > routines_.size())
         compact();
 }
 
 void RoutineScheduler::compact() {
     std::erase_if(routines_, [](const auto& s) { return s->finished && s->running == 0; });
+    ended_ = 0;
+}
+
+RoutineState* RoutineScheduler::find(RoutineId id) const {
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const auto& s, RoutineId v) { return s->id < v; });
+    return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 void RoutineScheduler::stop(RoutineId id) {
-    for (auto& s : routines_) {
-        if (s->id != id || s->finished)
-            continue;
-        s->stopRequested = true;
-        if (s->running == 0)
-            destroy(*s);
+    RoutineState* s = find(id);
+    if (!s || s->finished)
         return;
-    }
+    s->stopRequested = true;
+    leaveOwner(*s);
+    if (s->running == 0)
+        destroy(*s);
 }
 
-void RoutineScheduler::stopAll(const Component& owner) {
-    ++iterating_;
-    for (auto& s : routines_) {
-        if (s->owner != &owner || s->finished)
-            continue;
-        s->stopRequested = true;
-        if (s->running == 0)
+void RoutineScheduler::stopAll(Component& owner) {
+    RoutineState* s = owner.routines_.first;
+    if (!s)
+        return;
+    // The whole list leaves its owner before any frame unwinds: routines
+    // started meanwhile go to a fresh list and keep running, and a stop from
+    // an unwinding frame finds these already stopped.
+    owner.routines_ = {};
+    for (RoutineState* t = s; t; t = t->ownerNext) {
+        t->owner = nullptr;
+        if (!t->finished)
+            t->stopRequested = true;
+    }
+    ++iterating_;  // the states stay in place until the walk is done
+    while (s) {
+        RoutineState* next = s->ownerNext;
+        s->ownerPrev = s->ownerNext = nullptr;
+        // One whose code is running stops at its next wait.
+        if (s->running == 0 && !s->finished)
             destroy(*s);
+        s = next;
     }
     --iterating_;
-    if (iterating_ == 0)
-        compact();
+    compactIfWorthIt();
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const {
-    return std::any_of(routines_.begin(), routines_.end(), [id](const auto& s) {
-        return s->id == id && !s->finished && !s->stopRequested;
-    });
+    const RoutineState* s = find(id);
+    return s && !s->finished && !s->stopRequested;
 }
 
 size_t RoutineScheduler::count() const {
@@ -172,8 +220,7 @@ void RoutineScheduler::resumeWhere(Due due) {
             resume(s);
     }
     --iterating_;
-    if (iterating_ == 0)
-        compact();
+    compactIfWorthIt();
 }
 
 void RoutineScheduler::resumeAfterPhysicsStep() {

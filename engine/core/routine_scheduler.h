@@ -1,6 +1,10 @@
 // The world's routine scheduler: keeps every started routine with its owner and
 // wait, resumes the due ones at fixed points of the frame, and destroys a
 // routine's coroutine frames when it ends or is stopped.
+//
+// Every routine is in one list in start order (the order of resumption) and,
+// until it is stopped or ends, in its owner's list (Component::routines_), so
+// stopping an owner's routines walks only those.
 #pragma once
 
 #include <memory>
@@ -16,7 +20,9 @@ class RoutineScheduler;
 struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     RoutineId id = 0;
-    Component* owner = nullptr;
+    Component* owner = nullptr;         // null once stopped or ended: it may be freed
+    RoutineState* ownerPrev = nullptr;  // the owner's list, oldest first
+    RoutineState* ownerNext = nullptr;
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
@@ -40,7 +46,9 @@ public:
     RoutineId start(Component& owner, Routine routine);
     /// Stops a routine; one whose code is running stops at its next wait.
     void stop(RoutineId id);
-    void stopAll(const Component& owner);
+    /// Stops every routine the owner has; routines its stopped routines start
+    /// while they unwind are not among them.
+    void stopAll(Component& owner);
     bool isRunning(RoutineId id) const;
     size_t count() const;
 
@@ -60,12 +68,18 @@ public:
 private:
     void resume(RoutineState& s);
     void destroy(RoutineState& s);
+    void leaveOwner(RoutineState& s);
+    RoutineState* find(RoutineId id) const;
+    void compactIfWorthIt();
     void compact();
     template <class Due>
     void resumeWhere(Due due);
 
     const Time& time_;
+    // In start order, hence by id. Ended entries stay until compacted, which
+    // waits while a pass walks the list.
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    size_t ended_ = 0;  // entries whose frames are destroyed
     RoutineId nextId_ = 1;
     bool inEndOfFrame_ = false;
     int iterating_ = 0;
