@@ -11,6 +11,7 @@
 // Exit 0 when every check passed and every normal level was won (a bonus
 // level must be finished); 1 otherwise.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -341,6 +342,32 @@ std::string row(int n, const LevelInfo& info, const Outcome* o) {
            joined(info.mechanics) + " | " + time + " | " + result + " |";
 }
 
+/// The cells of a table row, trimmed.
+std::vector<std::string> cells(const std::string& row) {
+    std::vector<std::string> out;
+    std::stringstream in(row);
+    for (std::string cell; std::getline(in, cell, '|');) {
+        const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+        out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+    }
+    return out;
+}
+
+/// Two rows say the same: every cell equal, but the game time may differ by
+/// a few frames (the maths library picks its routines by processor, and the
+/// last bit of a sine can move a kill by a frame on another machine).
+bool sameRow(const std::string& a, const std::string& b) {
+    std::vector<std::string> x = cells(a), y = cells(b);
+    constexpr size_t kTime = 5;  // "" | level | chapter | enemies | mechanics | time | result
+    if (x.size() != y.size() || x.size() <= kTime)
+        return false;
+    const double tx = std::atof(x[kTime].c_str()), ty = std::atof(y[kTime].c_str());
+    if (std::abs(tx - ty) > 0.25)
+        return false;
+    x[kTime] = y[kTime];
+    return x == y;
+}
+
 /// Whether the generated table in `path` still says what level `n` just did:
 /// the committed table must not fall behind the levels and the player.
 bool tableHolds(const std::string& path, int n, const std::string& played) {
@@ -353,7 +380,7 @@ bool tableHolds(const std::string& path, int n, const std::string& played) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(prefix, 0) != 0)
             continue;
-        if (line == played)
+        if (sameRow(line, played))
             return true;
         std::cout << path << " says\n"
                   << line << "\nbut the level played\n"
