@@ -148,20 +148,22 @@ void Recorder::watch(World& world) {
         input->keyObserver = [this](Key key, bool down) { keyEvent(key, down); };
 }
 
+void Recorder::Press::release() {
+    if (Component* c = target.get()) {
+        if (auto* b = dynamic_cast<Button*>(c))
+            b->onClick.removeListener(listener);
+        else if (auto* t = dynamic_cast<Toggle*>(c))
+            t->onValueChanged.removeListener(listener);
+        else if (auto* s = dynamic_cast<SlideControl*>(c))
+            s->onValueChanged.removeListener(listener);
+    }
+}
+
 void Recorder::unwatch() {
     if (!world_)
         return;
-    for (auto& entry : presses_) {
-        Press& p = entry.second;
-        if (Component* c = p.target.get()) {
-            if (auto* b = dynamic_cast<Button*>(c))
-                b->onClick.removeListener(p.listener);
-            else if (auto* t = dynamic_cast<Toggle*>(c))
-                t->onValueChanged.removeListener(p.listener);
-            else if (auto* s = dynamic_cast<SlideControl*>(c))
-                s->onValueChanged.removeListener(p.listener);
-        }
-    }
+    for (auto& entry : presses_)
+        entry.second.release();
     presses_.clear();
     if (auto* ui = world_->system<UiSystem>())
         ui->removePointerObserver(pointerObserver_);
@@ -247,16 +249,8 @@ void Recorder::pressStarted(int pointerId, Vec2 position) {
 void Recorder::pressEnded(int pointerId, Vec2 position) {
     bool written = false;
     if (auto it = presses_.find(pointerId); it != presses_.end()) {
-        Press& p = it->second;
-        written = p.written;
-        if (Component* c = p.target.get()) {
-            if (auto* b = dynamic_cast<Button*>(c))
-                b->onClick.removeListener(p.listener);
-            else if (auto* t = dynamic_cast<Toggle*>(c))
-                t->onValueChanged.removeListener(p.listener);
-            else if (auto* s = dynamic_cast<SlideControl*>(c))
-                s->onValueChanged.removeListener(p.listener);
-        }
+        written = it->second.written;
+        it->second.release();
         presses_.erase(it);
     }
     if (!written && pointerId == UiSystem::kPrimaryPointer)

@@ -62,6 +62,8 @@ private:
         UiListenerId listener = 0;
         /// A command was written for this press (a tap or a slide).
         bool written = false;
+        /// Stops hearing the control the press landed on.
+        void release();
     };
 
     void flushFrames();

@@ -58,9 +58,7 @@ nlohmann::json levelReport(World& world) {
 
 std::optional<bool> automationCondition(World& world, std::string_view condition) {
     if (condition == "win") {
-        const Singleton* profile = Singleton::_instance.get();
-        const GameControl* control = world.findObjectOfType<GameControl>();
-        return (profile && profile->state == GameState::win) || (control && control->won());
+        return GameControl::levelWon(world);
     }
     if (condition == "loss") {
         const GameControl* control = world.findObjectOfType<GameControl>();

@@ -257,6 +257,14 @@ Routine GameControl::SetupCoin() {
     }
 }
 
+bool GameControl::levelWon(World& world) {
+    const Singleton* profile = Singleton::_instance.get();
+    if (profile && profile->state == GameState::win)
+        return true;
+    const GameControl* control = world.findObjectOfType<GameControl>();
+    return control && control->won();
+}
+
 void GameControl::LevelBonuseFinished() {
     won_ = true;
     EventController::gameWin.raise();

@@ -109,6 +109,10 @@ public:
     /// True once this scene's level is won: its last enemy is down, or its
     /// bonus countdown ran out (which leaves the profile's state as it was).
     bool won() const { return won_; }
+    /// Whether the level in play is won: the profile says `win` (from the last
+    /// kill until the next level starts) or the scene's controller has ended
+    /// its level. What `until win`, the built-in player and the checker ask.
+    static bool levelWon(World& world);
 
     static void describe(TypeBuilder<GameControl>& t);
 

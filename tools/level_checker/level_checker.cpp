@@ -294,8 +294,7 @@ Outcome play(const Config& c, int n, bool bonus) {
                           << (v && v->enabled() ? "on" : "off") << "\n";
             }
         }
-        const Singleton* profile = Singleton::_instance.get();
-        if ((profile && profile->state == GameState::win) || control->won()) {
+        if (GameControl::levelWon(world)) {
             out.result = bonus ? (out.kills >= out.total ? "finished by the last kill"
                                                          : "finished by the countdown")
                                : "won";

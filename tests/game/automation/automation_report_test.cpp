@@ -22,12 +22,7 @@ TEST_F(AutomationReport, TheFirstSceneHasNoLevel) {
 }
 
 TEST_F(AutomationReport, ALevelReportsItsRecordThePlayerAndTheEnemiesUp) {
-    start();
-    toLevelScene();
-    profile().level = 4;
-    profile().save();
-    start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 4; }, 4));
+    startAtLevel(4);
     frames(1);
     Json r = levelReport(*world);
     EXPECT_EQ(r["level"],

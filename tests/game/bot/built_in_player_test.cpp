@@ -184,12 +184,7 @@ TEST_F(BuiltInPlayerRun, MarksWhatTheDronesSeeOnTheFloorAndStrikesFromBehind) {
 // level instead of waiting on the win panel for good.
 TEST_F(BuiltInPlayerRun, ABonusLevelEndedByItsCountdownCountsAsWonAndLeadsOn) {
     LogCapture quiet;
-    start();
-    toLevelScene();
-    profile().level = 6;
-    profile().save();
-    start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 6; }, 4));
+    startAtLevel(6);
     FlowWorld::play();
     EXPECT_EQ(automationCondition(*world, "win"), false);
     ASSERT_TRUE(until([&] { return automationCondition(*world, "win") == true; }, 40));

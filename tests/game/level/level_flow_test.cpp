@@ -142,12 +142,7 @@ TEST_F(LevelFlow, TheNextLevelButtonLoadsTheNextBuildIndex) {
 }
 
 TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
-    start();
-    toLevelScene();
-    profile().level = 32;
-    profile().save();
-    start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 32; }, 4));
+    startAtLevel(32);
     for (int expectLevel : {32, 33, 34}) {
         play();
         EXPECT_EQ(level().LevelIndex, expectLevel);
@@ -192,12 +187,7 @@ TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
 }
 
 TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
-    start();
-    toLevelScene();
-    profile().level = 6;
-    profile().save();
-    start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 6; }, 4));
+    startAtLevel(6);
     struct Bonus {
         int raised = 0;
         void hit(bool b) { raised += b ? 1 : 0; }
@@ -220,12 +210,7 @@ TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
 }
 
 TEST_F(LevelFlow, TheBonusLevelsWanderersWalkRoundItsCentralBox) {
-    start();
-    toLevelScene();
-    profile().level = 11;
-    profile().save();
-    start();
-    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 4));
+    startAtLevel(11);
     ASSERT_TRUE(until([&] { return active("Levels/Level11"); }, 1));
     frames(1);
     // The box is 4 x 4 at the centre; the mesh keeps an agent's radius off it.

@@ -121,6 +121,15 @@ protected:
         ASSERT_TRUE(tap("levelManagment", "AcceptTerms").ok);
         ASSERT_TRUE(until([&] { return world->activeScene() >= 2; }, 5));
     }
+    /// A later run on a profile moved to `level`: that level's scene comes up.
+    void startAtLevel(int level) {
+        start();
+        toLevelScene();
+        profile().level = level;
+        profile().save();
+        start();
+        ASSERT_TRUE(until([&] { return world->activeScene() == level; }, 4));
+    }
     /// In a level scene: wait for the start screen, then press play.
     void play() {
         ASSERT_TRUE(until([&] { return tap("MainMenu", "SatrtGame").ok; }, 3));
