@@ -1,15 +1,13 @@
 // The first scene (terms of use, loading, the level scene load) and the start
 // screen of a level scene, on the shipped content.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <fstream>
 
 #include "engine/platform/url_opener.h"
 #include "engine/ui/image.h"
 #include "game/common/build_settings.h"
 #include "game/profile/preference_keys.h"
 #include "game/screens/level_managment.h"
+#include "tests/game/support/args_launcher.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
@@ -77,8 +75,8 @@ TEST_F(FrontScreens, TheLoadedSceneStaysInsideTheBuildList) {
     };
     start();
     toLevelScene();
-    for (const Case c : {Case{40, 32, 40}, Case{0, 2, 2}, Case{1, 2, 2}, Case{11, 11, 11},
-                         Case{32, 32, 32}}) {
+    for (const Case c :
+         {Case{40, 32, 40}, Case{0, 2, 2}, Case{1, 2, 2}, Case{11, 11, 11}, Case{32, 32, 32}}) {
         SCOPED_TRACE(c.level);
         profile().level = c.level;
         profile().save();
@@ -91,13 +89,9 @@ TEST_F(FrontScreens, TheLoadedSceneStaysInsideTheBuildList) {
 }
 
 TEST_F(FrontScreens, TheTermsLinkOpensTheSettingsAddressWithoutAShell) {
-    TempFolder launcherDir;
-    const std::string script = launcherDir.file("launcher.sh");
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \""
-                          << launcherDir.file("args") << "\"\n";
-    chmod(script.c_str(), 0755);
+    ArgsLauncher launcher;
     start();
-    platformOf(*world)->setUrlOpener(std::make_unique<UrlOpener>(script));
+    platformOf(*world)->setUrlOpener(std::make_unique<UrlOpener>(launcher.script()));
     frames(1);
     auto* terms = world->findObjectOfType<levelManagment>();
     ASSERT_NE(terms, nullptr);
@@ -107,10 +101,7 @@ TEST_F(FrontScreens, TheTermsLinkOpensTheSettingsAddressWithoutAShell) {
 
     ASSERT_TRUE(tap("levelManagment", "OpenUrl").ok);
     platformOf(*world)->urls().waitForLaunchers();
-    std::ifstream in(launcherDir.file("args"));
-    std::string count, url;
-    std::getline(in, count);
-    std::getline(in, url);
+    const auto [count, url] = launcher.countAndFirst();
     EXPECT_EQ(count, "1");
     EXPECT_EQ(url, settings->termsUrl);
 }

@@ -1,10 +1,6 @@
 // The settings panel, the pause menu and its opener in the shipped level scene.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
-
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform_services.h"
@@ -14,6 +10,7 @@
 #include "game/profile/preference_keys.h"
 #include "game/settings/pause_menu_opener.h"
 #include "game/settings/setting_canvas.h"
+#include "tests/game/support/args_launcher.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
@@ -196,22 +193,15 @@ TEST_F(SettingsTest, TheSoundButtonReallyMutesTheGameAndSavesEachPress) {
 }
 
 TEST_F(SettingsTest, RateUsOpensTheStoreAddressWithoutAShell) {
-    TempFolder launcherDir;
-    const std::string script = launcherDir.file("launcher.sh");
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \""
-                          << launcherDir.file("args") << "\"\n";
-    chmod(script.c_str(), 0755);
+    ArgsLauncher launcher;
     start();
-    platformOf(*world)->setUrlOpener(std::make_unique<UrlOpener>(script));
+    platformOf(*world)->setUrlOpener(std::make_unique<UrlOpener>(launcher.script()));
     toLevelScene();
     play();
     ASSERT_TRUE(tap("PauseMenuOpener", "Open").ok);
     ASSERT_TRUE(tap("SettingMenuController", "RateUs").ok);
     platformOf(*world)->urls().waitForLaunchers();
-    std::ifstream in(launcherDir.file("args"));
-    std::string count, url;
-    std::getline(in, count);
-    std::getline(in, url);
+    const auto [count, url] = launcher.countAndFirst();
     EXPECT_EQ(count, "1");
     EXPECT_EQ(url, world->assets().get<BuildSettings>(kBuildSettingsAsset)->storeUrl);
 }
