@@ -58,7 +58,7 @@ nlohmann::json levelReport(World& world) {
 
 std::optional<bool> automationCondition(World& world, std::string_view condition) {
     if (condition == "win") {
-        return GameControl::levelWon(world);
+        return GameControl::levelWon(world.findObjectOfType<GameControl>());
     }
     if (condition == "loss") {
         const GameControl* control = world.findObjectOfType<GameControl>();

@@ -168,7 +168,7 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
     };
     const Singleton* profile = Singleton::_instance.get();
     GameControl* control = world_.findObjectOfType<GameControl>();
-    if (control && profile && GameControl::levelWon(world_)) {
+    if (control && profile && GameControl::levelWon(control)) {
         activity_ = "won";
         steer(inputs, {0, 0});
         if (screen_ != "win")

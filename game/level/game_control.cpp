@@ -257,12 +257,9 @@ Routine GameControl::SetupCoin() {
     }
 }
 
-bool GameControl::levelWon(World& world) {
+bool GameControl::levelWon(const GameControl* control) {
     const Singleton* profile = Singleton::_instance.get();
-    if (profile && profile->state == GameState::win)
-        return true;
-    const GameControl* control = world.findObjectOfType<GameControl>();
-    return control && control->won();
+    return (profile && profile->state == GameState::win) || (control && control->won());
 }
 
 void GameControl::LevelBonuseFinished() {

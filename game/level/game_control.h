@@ -112,7 +112,8 @@ public:
     /// Whether the level in play is won: the profile says `win` (from the last
     /// kill until the next level starts) or the scene's controller has ended
     /// its level. What `until win`, the built-in player and the checker ask.
-    static bool levelWon(World& world);
+    /// `control` is the loaded scene's controller, if it has one.
+    static bool levelWon(const GameControl* control);
 
     static void describe(TypeBuilder<GameControl>& t);
 

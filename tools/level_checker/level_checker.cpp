@@ -294,7 +294,7 @@ Outcome play(const Config& c, int n, bool bonus) {
                           << (v && v->enabled() ? "on" : "off") << "\n";
             }
         }
-        if (GameControl::levelWon(world)) {
+        if (GameControl::levelWon(control)) {
             out.result = bonus ? (out.kills >= out.total ? "finished by the last kill"
                                                          : "finished by the countdown")
                                : "won";
