@@ -5,7 +5,7 @@
 # projectile's, made from beyond a melee weapon's reach; the spent projectile
 # lies switched off where the victim stood.
 source "$(dirname "$0")/lib.bash"
-WEAR="$(dirname "$SIGHTLINE")/sightline_wear"
+PROFILE="$(dirname "$SIGHTLINE")/sightline_profile"
 
 # at LINE: the JSON object on line LINE of the output, as Python sees it.
 at() { echo "$OUT" | sed -n "${1}p"; }
@@ -24,7 +24,7 @@ for weapon in "Disc1 Disc Disc1" "Iron_Helmet/Skin_Iron/IromMan_Weopen ironman I
     read -r item kind projectile <<< "$weapon"
     rm -rf "$DATA"/*
     set +e
-    worn="$("$WEAR" --data-dir "$DATA" "$item" 2>"$DATA/stderr")"
+    worn="$("$PROFILE" --data-dir "$DATA" --wear "$item" 2>"$DATA/stderr")"
     set -e
     OUT="$worn"
     check "the save wears $item" test "$worn" = "wearing $item"
@@ -53,10 +53,10 @@ done
 # An item the catalogue does not hold is refused, and the save stays as it was.
 before="$(md5sum < "$DATA/playerV.data")"
 set +e
-OUT="$("$WEAR" --data-dir "$DATA" Disc9 2>&1)"
+OUT="$("$PROFILE" --data-dir "$DATA" --wear Disc9 2>&1)"
 STATUS=$?
 set -e
-check "an unknown item is refused by name" line_matches 1 "^sightline_wear: no item 'Disc9' in the catalogue$"
+check "an unknown item is refused by name" line_matches 1 "^sightline_profile: no item 'Disc9' in the catalogue$"
 check "with status 2" test "$STATUS" -eq 2
 check "and the save untouched" test "$(md5sum < "$DATA/playerV.data")" = "$before"
 finish
