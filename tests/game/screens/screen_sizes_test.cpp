@@ -124,7 +124,7 @@ TEST_P(ScreenSizes, BothShopsInEveryTabWithTheirListsOfAllItems) {
     frames(2);
     walkShop("SkinMenu/Canvas/Shop", "skin menu");
     ASSERT_TRUE(tap("LevelManager", "CloseSkinMenu").ok);
-    frames(2);
+    seconds(4);  // time for the title to type again, were it to
     checkScreen("start screen after the skin menu");
 
     ASSERT_TRUE(tap("MainMenu", "LoadSkinScene").ok);
