@@ -85,9 +85,6 @@ void PlayerEvents::equipDefaultWeopen() {
         }
         if (knife) {
             knife->state = SkinState::useIt;
-            // Worn, it is owned: saves from before the catalogue said so
-            // would otherwise offer it for a video.
-            knife->toWatch = false;
             profile->save();
         }
     }

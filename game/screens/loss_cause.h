@@ -29,8 +29,6 @@ public:
     };
     static Wording wordingFor(LossKind kind);
 
-    LossKind cause() const { return cause_; }
-
     static void describe(TypeBuilder<LossCause>& t);
 
 protected:

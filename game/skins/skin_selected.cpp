@@ -353,9 +353,10 @@ void SkinSelected::defaultMaterial() {
 void SkinSelected::Wepon(const Skin& s) {
     if (const auto kind = skinrules::weopenKind(s.name))
         SharedFlags::weopenType = *kind;
+    // No weapon name stands for the default knife of the catalogue; the knife
+    // itself may come from a save that needs mending (below).
     if (!s.name.empty() && s.name != "Knife1")
         return;
-    // No weapon name: the default knife of the catalogue.
     Singleton* profile = Singleton::_instance.get();
     Skins* catalogue = profile ? profile->skins.get() : skins.get();
     if (!catalogue)
