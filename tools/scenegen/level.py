@@ -493,7 +493,8 @@ def pause_menu():
 
 
 def small_effects(canvas_obj):
-    """The bonus countdown, the praise and title typewriters."""
+    """The bonus countdown, the praise typewriter, and the title left blank for
+    its typewriter (title_typing)."""
     t = find(canvas_obj, "Timer")
     t["components"].append({"type": "Timer", "timeText": GC + "/Timer/Time", "time": 30,
                             "LevelCanvas": GC + "/Hud/Cards"})
@@ -522,8 +523,8 @@ def first_level_tutorial(levels):
             label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (480, 140)),
                   "#f5c542ff"),
         ], active=False),
-        # Low on the screen, below the win panel's card that comes up after the kill
-        # (this canvas is drawn over it), left of the kill button.
+        # Low on the screen, left of the kill button; it goes when the win panel
+        # comes up after the kill (this canvas is drawn over it).
         label("GreatJob", "Great job!", 48, rect((0.5, 0.5), (-40, -405), (320, 80)), "#2ecc71ff",
               active=False),
     ]))
