@@ -39,8 +39,10 @@
 #include "game/rewards/loose_panel_controller.h"
 #include "game/rewards/spin.h"
 #include "game/rewards/wheel_face.h"
+#include "game/screens/hide_under_panel.h"
 #include "game/screens/level_managment.h"
 #include "game/screens/loading_animation.h"
+#include "game/screens/loss_cause.h"
 #include "game/screens/main_menu.h"
 #include "game/settings/pause_menu_opener.h"
 #include "game/settings/setting_canvas.h"
@@ -70,6 +72,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<MainMenu>("MainMenu");
     registry.add<levelManagment>("levelManagment");
     registry.add<LoadingAnimation>("LoadingAnimation");
+    registry.add<LossCause>("LossCause");
+    registry.add<HideUnderPanel>("HideUnderPanel");
     registry.add<AdsManager>("AdsManager");
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");

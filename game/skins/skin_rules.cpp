@@ -76,6 +76,20 @@ CardButtons buttonsFor(const Skin& s) {
     return {hidden, hidden, hidden, hidden, true};
 }
 
+std::optional<int> winsToUnlock(const Skin& s) {
+    if (s.type != SkinType::special || s.state != SkinState::Lock || s.toWatch || s.nbWatch < 6 ||
+        s.nbWatch > 9)
+        return std::nullopt;
+    return s.nbWatch - 5;
+}
+
+std::string winsToUnlockText(const Skin& s) {
+    const std::optional<int> wins = winsToUnlock(s);
+    if (!wins)
+        return {};
+    return std::to_string(*wins) + (*wins == 1 ? " win" : " wins") + " to unlock";
+}
+
 Release releaseFor(const Skin& s, const Skin& r) {
     if (!owned(r) || &r == &s)
         return Release::keep;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/catalogue/skin.h"
@@ -42,6 +43,13 @@ struct CardButtons {
     bool lock = false;
 };
 CardButtons buttonsFor(const Skin& s);
+
+/// Wins still needed to unlock a locked special package (its count 9..6 goes
+/// down one a win, and 5 unlocks it); nothing for any other record.
+std::optional<int> winsToUnlock(const Skin& s);
+/// The same as a player reads it ("4 wins to unlock", "1 win to unlock");
+/// empty for any other record.
+std::string winsToUnlockText(const Skin& s);
 
 /// How a card holding `r` answers the shop's broadcast that `s` was used or
 /// removed.

@@ -353,9 +353,10 @@ void SkinSelected::defaultMaterial() {
 void SkinSelected::Wepon(const Skin& s) {
     if (const auto kind = skinrules::weopenKind(s.name))
         SharedFlags::weopenType = *kind;
-    if (!s.name.empty())
+    // No weapon name stands for the default knife of the catalogue; the knife
+    // itself may come from a save that needs mending (below).
+    if (!s.name.empty() && s.name != "Knife1")
         return;
-    // No weapon name: the default knife of the catalogue.
     Singleton* profile = Singleton::_instance.get();
     Skins* catalogue = profile ? profile->skins.get() : skins.get();
     if (!catalogue)
@@ -363,9 +364,18 @@ void SkinSelected::Wepon(const Skin& s) {
     for (Skin& r : catalogue->allSkins) {
         if (r.name != "Knife1")
             continue;
-        const bool changed = skinrules::putOn(*catalogue, r);
-        WeopenSkin = &r;
-        SetupSkin(Weopen, &r);
+        bool changed = false;
+        if (s.name.empty()) {
+            changed = skinrules::putOn(*catalogue, r);
+            WeopenSkin = &r;
+            SetupSkin(Weopen, &r);
+        }
+        // Worn, the default knife is owned: saves from before the catalogue
+        // said so still offer it for a video.
+        if (r.state == SkinState::useIt && r.toWatch) {
+            r.toWatch = false;
+            changed = true;
+        }
         if (changed && profile)
             profile->save();
     }

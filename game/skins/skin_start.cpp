@@ -50,6 +50,7 @@ void SkinStart::describe(TypeBuilder<SkinStart>& t) {
         .field("_watchButton", &SkinStart::_watchButton)
         .field("playableDirector", &SkinStart::playableDirector)
         .field("LookImage", &SkinStart::LookImage)
+        .field("winsLeft", &SkinStart::winsLeft)
         .handler("watch", &SkinStart::watch)
         .handler("ShowVideo", &SkinStart::ShowVideo)
         .handler("buy", &SkinStart::buy)
@@ -99,6 +100,10 @@ void SkinStart::setButton() {
     if (b.lock) {
         if (Image* lock = LookImage.get())
             lock->object().setActive(true);
+    }
+    if (Text* wins = winsLeft.get()) {
+        wins->text = skinrules::winsToUnlockText(*skin);
+        wins->object().setActive(!wins->text.empty());
     }
 }
 

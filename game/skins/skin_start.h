@@ -33,6 +33,8 @@ public:
     /// Played when the player cannot afford the item.
     Ref<TimelinePlayer> playableDirector;
     Ref<Image> LookImage;
+    /// On a locked package's card: the wins it still needs.
+    Ref<Text> winsLeft;
 
     void setSkin(Skin* s);
     void setButton();

@@ -6,6 +6,7 @@
 #include "game/profile/singleton.h"
 #include "game/skins/bg_special_controller.h"
 #include "game/skins/skin_icon.h"
+#include "game/skins/skin_rules.h"
 
 namespace sl::game {
 
@@ -17,6 +18,7 @@ void SpecialItemProgress::describe(TypeBuilder<SpecialItemProgress>& t) {
         .field("gameControl", &SpecialItemProgress::gameControl)
         .field("BonusePanel", &SpecialItemProgress::BonusePanel)
         .field("ProgressItem", &SpecialItemProgress::ProgressItem)
+        .field("Hint", &SpecialItemProgress::Hint)
         .handler("OpenBgprogress", &SpecialItemProgress::OpenBgprogress);
 }
 
@@ -68,6 +70,8 @@ void SpecialItemProgress::onEnable() {
         return;
     if (skin->nbWatch == 5)
         Topen = true;
+    showText(Hint,
+             skin->nbWatch == 5 ? std::string("Unlocked!") : skinrules::winsToUnlockText(*skin));
     if (Image* bar = BarItem.get())
         bar->setFillAmount(s.from);
     if (Singleton* profile = Singleton::_instance.get())

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/skins.h"
 #include "game/common/shared_flags.h"
 #include "game/level/game_control.h"
@@ -34,6 +35,8 @@ public:
     /// The progress item screen, opened once per win by the continue when
     /// no offer is pending.
     Ref<Object> ProgressItem;
+    /// Under the bar: the wins the package still needs after this one.
+    Ref<Text> Hint;
 
     /// Continue: the offer when one is pending, else the progress item screen
     /// once (each in place of the win panel), else the next-level change.

@@ -315,7 +315,14 @@ def game_control():
             loose_panel(),
             obj("BGspecialProgress", [stretch()], active=False),
         ]),
+        loss_cause(),
     ], active=False)
+
+
+def loss_cause():
+    """Names on the loss panel what ended the level: the loss itself carries no cause."""
+    return obj("LossCause", [{"type": "LossCause", "Title": GC + "/LoosePanel/Title",
+                              "Subtitle": GC + "/LoosePanel/Subtitle"}])
 
 
 # --- Rewards, settings and pause (kept apart from the screens above) ---
@@ -345,7 +352,8 @@ def wheel_screen():
             "CoinsWin": WS + "/AnimationMoney/Prize", "_watchButton": WS + "/VideoSpin",
             "_watchButtonText": WS + "/VideoSpin/Label", "CoinsText": WS + "/Coins/Value",
             "audio": WS + "/Wheel", "CloseButton": WS + "/Close"}
-    return obj("WheelScreen", [stretch(), image("#0b1320f2")], [
+    # Opaque: the start screen's title and buttons stay out of sight behind it.
+    return obj("WheelScreen", [stretch(), image("#0b1320ff")], [
         label("Title", "LUCKY WHEEL", 52, rect((0.5, 0.5), (0, 355), (520, 80)), "#f5c542ff"),
         obj("Coins", [rect((1, 1), (-110, -50), (190, 60)), image("#00000066", raycast=False)], [
             obj("Icon", [rect((0, 0.5), (30, 0), (40, 40)),
@@ -365,8 +373,9 @@ def wheel_screen():
         ], active=False),
         button("VideoSpin", "5 DAILY SPIN", [call(WS + "/Wheel:Spin", "OnclickVideo")],
                rect((0.5, 0.5), (0, -310), (340, 100)), color="#f39c12ff", caption_size=34),
+        # At the bottom, clear of where the start screen keeps Free coins.
         button("Close", "Close", [call(WS, "SetActive", "false")],
-               rect((0, 1), (90, -50), (150, 70)), color="#7f8c8dff", caption_size=30),
+               rect((0.5, 0), (0, 66), (200, 76)), color="#7f8c8dff", caption_size=30),
         obj("AnimationMoney", [rect((0.5, 0.5), (0, 100), (360, 260)), image("#000000cc")], [
             label("Prize", "+0", 64, rect((0.5, 0.5), (0, 50), (340, 90)), "#f5c542ff"),
             button("Collect", "COLLECT", [call(WS + "/Wheel:Spin", "Ok"),
@@ -484,7 +493,8 @@ def pause_menu():
 
 
 def small_effects(canvas_obj):
-    """The bonus countdown, the praise and title typewriters."""
+    """The bonus countdown, the praise typewriter, and the title left blank for
+    its typewriter (title_typing)."""
     t = find(canvas_obj, "Timer")
     t["components"].append({"type": "Timer", "timeText": GC + "/Timer/Time", "time": 30,
                             "LevelCanvas": GC + "/Hud/Cards"})
@@ -494,8 +504,13 @@ def small_effects(canvas_obj):
     praise["components"].append({"type": "GreatJobText", "text": GC + "/WinPanel/GreatJob"})
     title = find(find(canvas_obj, "StartScreen"), "Title")
     title["components"][1]["text"] = ""
-    title["components"].append({"type": "TitleController", "vorlanStrig": "SIGHTLINE",
-                                "Title": GC + "/StartScreen/Title"})
+
+
+def title_typing():
+    """The title's typewriter, on an object of its own: it types on every
+    enable, and the skin menu switches the game controller off and on."""
+    return obj("TitleTyping", [{"type": "TitleController", "vorlanStrig": "SIGHTLINE",
+                                "Title": GC + "/StartScreen/Title"}])
 
 
 def first_level_tutorial(levels):
@@ -512,11 +527,14 @@ def first_level_tutorial(levels):
             label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (560, 140)),
                   "#f5c542ff"),
         ], active=False),
-        # Low on the screen, below the win panel's card that comes up after the kill
-        # (this canvas is drawn over it), left of the kill button.
+        # Low on the screen, left of the kill button; it goes when the win panel
+        # comes up after the kill (this canvas is drawn over it).
         label("GreatJob", "Great job!", 48, rect((0.5, 0.5), (-40, -405), (320, 80)), "#2ecc71ff",
               active=False),
     ]))
+    # The win panel brings its own praise: this one leaves when the panel comes up.
+    find(find(find(levels, "Level2"), "Tutorial"), "GreatJob")["components"].append(
+        {"type": "HideUnderPanel", "panel": GC + "/WinPanel"})
     return levels
 
 
@@ -577,6 +595,7 @@ scene = {"objects": [
     player(),
     obj("SkinMenu", [], active=False),
     with_rewards_and_settings(game_control()),
+    title_typing(),
     obj("Cover", [canvas(100), stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
                   image("#000000ff", raycast=False)]),
 ]}

@@ -20,7 +20,8 @@ def item_card():
         {"type": "Button", "onClick": [call(me, "SwitchSkin")]},
         {"type": "SkinStart", "useButton": "Use", "watchButton": "Watch", "buyButton": "Buy",
          "removeButton": "Remove", "image": "Icon", "nbWatch": "Watch/Count", "Price": "Cost/Price",
-         "_watchButton": "Watch", "playableDirector": ".", "LookImage": "Lock"},
+         "_watchButton": "Watch", "playableDirector": ".", "LookImage": "Lock",
+         "winsLeft": "WinsLeft"},
         {"type": "TimelinePlayer", "timeline": "card_no_coins", "wrapMode": "none",
          "unscaledTime": True},
     ], [
@@ -44,6 +45,8 @@ def item_card():
                color="#7f8c8dff", caption_size=22, active=False),
         obj("Lock", [rect((0.5, 1), (0, -46), (60, 60)),
                      image("#ffffffff", raycast=False, sprite="lock")], active=False),
+        # Where a locked package's buttons would be: the wins it still needs.
+        label("WinsLeft", "", 20, rect((0.5, 0), (0, 30), (144, 48)), "#c8d1dcff", active=False),
         obj("NoCoins", [stretch(), image("#e74c3c66", raycast=False)], [
             label("Text", "Not enough\ncoins", 20, rect((0.5, 0.5), (0, 10), (150, 60)))],
             active=False),
@@ -104,10 +107,6 @@ def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
     list_h = 2 * CARD_H + 3 * 10 + 24
     list_y = bottom + 44
     kids = [
-        obj("Coins", [rect((1, 1), (-100, -46), (180, 56)), image("#00000066", raycast=False)], [
-            obj("Icon", [rect((0, 0.5), (28, 0), (38, 38)), image("#ffffffff", raycast=False, sprite="coin")]),
-            label("Value", "0", 32, rect((0, 0.5), (117, 0), (110, 52)), align="MiddleLeft"),
-        ]),
         label("Title", "SHOP", 46, rect((0, 1), (110, -46), (200, 60)), "#f5c542ff"),
         tabs(path, "listSkin", list_y + list_h + 32),
         card_list(path, "List", list_y, list_h),
@@ -124,8 +123,10 @@ def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
     buy = path + "/BuyPanel"
     buy_tabs = tabs(path, "listBuy", list_y + list_h + 32)
     buy_tabs["name"] = "BuyTabs"
-    kids.append(obj("BuyPanel", [stretch(), image("#0b1320f2")], [
-        label("Title", "ALL ITEMS", 40, rect((0.5, 1), (0, -46), (400, 60)), "#f5c542ff"),
+    kids.append(obj("BuyPanel", [stretch(), image("#0b1320ff")], [
+        # Left of the coin box, which stays in sight over this panel.
+        label("Title", "ALL ITEMS", 40, rect((0, 1), (160, -46), (300, 60)), "#f5c542ff",
+              align="MiddleLeft"),
         buy_tabs,
         card_list(buy, "List", list_y, list_h),
         button("Close", "Close", [call(buy, "SetActive", "false")] +
@@ -133,6 +134,11 @@ def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
                [call(shop, "buyEnd")],
                rect((0, 0), (90, bottom), (160, 70)), color="#34495eff", caption_size=28),
     ], active=False))
+    # The balance after the list of all items, so that it shows over it too.
+    kids.append(obj("Coins", [rect((1, 1), (-100, -46), (180, 56)), image("#00000066", raycast=False)], [
+        obj("Icon", [rect((0, 0.5), (28, 0), (38, 38)), image("#ffffffff", raycast=False, sprite="coin")]),
+        label("Value", "0", 32, rect((0, 0.5), (117, 0), (110, 52)), align="MiddleLeft"),
+    ]))
     component = {
         "type": "manegerSkins", "skins": "catalogue", "player": character,
         "skinPrefab": "@templates/item_card.json", "parent": path + "/List/Viewport/Content",

@@ -50,7 +50,8 @@ def special_progress():
                            {"type": "SpecialItemProgress", "Skin": "catalogue",
                             "IconItem": bar + "/Icon", "BarItem": bar + "/Fill",
                             "Bgprogress": offer, "gameControl": "GameControl",
-                            "BonusePanel": GC + "/WinPanel", "ProgressItem": item}], [
+                            "BonusePanel": GC + "/WinPanel", "ProgressItem": item,
+                            "Hint": bar + "/Hint"}], [
             # The package's icon, dim, and over it the same icon filled from
             # the bottom as the package's progress.
             # Go on at the left: the right of the top edge keeps the level's
@@ -61,7 +62,7 @@ def special_progress():
                          image("#ffffffff", raycast=False, imageType="Filled",
                                fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
             label("Title", "Special package", 26, rect((0.5, 0.5), (10, 16), (260, 36)), "#f5c542ff"),
-            label("Hint", "Four wins unlock it", 20, rect((0.5, 0.5), (10, -20), (260, 30)),
+            label("Hint", "", 20, rect((0.5, 0.5), (10, -20), (260, 30)),
                   "#c8d1dcff"),
             button("Continue", "Go on", [call(bar + ":SpecialItemProgress", "OpenBgprogress")],
                    rect((0, 0.5), (60, 0), (96, 70)), color="#27ae60ff", caption_size=24),

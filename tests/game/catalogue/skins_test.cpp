@@ -49,7 +49,9 @@ TEST_F(SkinsTest, ShippedCatalogueHasEveryKindTheDefaultKnifeAndResetValues) {
             EXPECT_EQ(s.nbWatch, 9);
         } else {
             EXPECT_EQ(s.state, SkinState::none);
-            EXPECT_TRUE(s.toWatch);
+            // The default knife is worn from the first level on: owned, never
+            // offered for a video.
+            EXPECT_EQ(s.toWatch, s.name != "Knife1");
             EXPECT_EQ(s.nbWatch, std::max(1, s.price / 3000));
         }
     }

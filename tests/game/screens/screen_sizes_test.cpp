@@ -1,19 +1,26 @@
-// The screens on windows of other shapes than the 540 x 960 they are laid out
-// for (the window can be resized): on a wide and a narrow window, and on
-// phone and desktop sizes, every button and text shown lies wholly on the
-// screen, no two buttons overlap, and no text is drawn below 12 pixels.
+// Every screen a player can open, walked through the game's buttons on windows
+// of other shapes than the 540 x 960 they are laid out for (the window can be
+// resized): wide, narrow, phone and desktop sizes. At each moment every
+// control shown lies wholly on the screen with nothing over it, every text
+// fits its box and is drawn at 12 pixels or more, and the screens meant to be
+// opaque hide the screens below (see layout_check.h).
 #include <gtest/gtest.h>
 
 #include "engine/render/render_system.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/text.h"
+#include "game/catalogue/skins.h"
+#include "tests/game/screens/layout_check.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
 namespace {
 
-class ScreenSizes : public FlowWorld {
+constexpr const char* kStart = "GameControl/Canvas/StartScreen";
+constexpr const char* kWheel = "GameControl/Canvas/StartScreen/WheelScreen";
+constexpr const char* kWin = "GameControl/Canvas/WinPanel";
+constexpr const char* kBar = "GameControl/Canvas/BGspecialProgress/SpecialBar";
+constexpr const char* kTabs[] = {"wap", "hat", "glasse", "skin", "bette", "special"};
+
+class ScreenSizes : public FlowWorld, public ::testing::WithParamInterface<Vec2> {
 protected:
     /// What the window does on a resize.
     void resize(Vec2 size) {
@@ -21,78 +28,217 @@ protected:
         if (RenderSystem* render = world->system<RenderSystem>())
             render->setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
     }
-    static bool onScreen(const Rect2& r, Vec2 screen) {
-        const float slack = 0.5f;
-        return r.x >= -slack && r.y >= -slack && r.x + r.width <= screen.x + slack &&
-               r.y + r.height <= screen.y + slack;
+    /// A fresh data folder at this test's window size, the first scene up.
+    void begin() {
+        freshData();
+        start();
+        resize(GetParam());
+        frames(1);
     }
-    /// Checks the live buttons and texts; `screen` names the moment.
-    void checkScreen(const std::string& moment) {
+    /// Checks the interface as it is now; `moment` names it.
+    void checkScreen(const std::string& moment, const std::vector<Opaque>& opaque = {}) {
         SCOPED_TRACE(moment);
         UiSystem& ui = *world->system<UiSystem>();
-        const Vec2 screen = ui.screenSize();
-        std::vector<std::pair<std::string, Rect2>> buttons;
-        for (Button* b : world->findObjectsOfType<Button>()) {
-            auto r = ui.screenRect(b->object());
-            ASSERT_TRUE(r) << b->object().path();
-            const std::string path = b->object().path();
-            EXPECT_TRUE(onScreen(*r, screen)) << path << " is cut off";
-            for (const auto& [other, o] : buttons) {
-                EXPECT_TRUE(r->intersection(o).empty()) << path << " overlaps " << other;
-            }
-            buttons.emplace_back(path, *r);
+        ASSERT_EQ(ui.screenSize(), GetParam()) << "the window keeps its size";
+        ui.present();
+        LayoutCheck::check(ui, opaque);
+    }
+    UiResult press(std::string_view path) {
+        return world->system<UiSystem>()->tapObject(find(path));
+    }
+    void toStartScreen() {
+        ASSERT_TRUE(tap("levelManagment", "AcceptTerms").ok);
+        ASSERT_TRUE(until([&] { return world->activeScene() >= 2; }, 5));
+        ASSERT_TRUE(until([&] { return active(kStart); }, 2));
+        seconds(4);  // the title typed
+    }
+    /// Every tab of the shop at `shop`, then its list of all items in every
+    /// tab, and back.
+    void walkShop(const std::string& shop, const std::string& entry) {
+        for (const char* kind : kTabs) {
+            ASSERT_TRUE(press(shop + "/Tabs/" + kind + "Button").ok) << kind;
+            frames(2);
+            checkScreen(entry + ", tab " + kind);
         }
-        EXPECT_FALSE(buttons.empty());
-        for (Text* t : world->findObjectsOfType<Text>()) {
-            auto r = ui.screenRect(t->object());
-            if (!r || t->text.empty())
-                continue;
-            const std::string path = t->object().path();
-            EXPECT_TRUE(onScreen(*r, screen)) << path << " is cut off";
-            const Canvas* canvas = nullptr;
-            for (const Object* o = &t->object(); o && !canvas; o = o->parent())
-                canvas = o->getComponent<Canvas>();
-            ASSERT_NE(canvas, nullptr) << path;
-            // 12 pixels: the smallest common interface text.
-            EXPECT_GE(t->fontSize * canvas->scaleFactor(screen), 12) << path << " is too small";
+        ASSERT_TRUE(press(shop + "/BuyMode").ok);
+        frames(2);
+        checkScreen(entry + ", all items", {{shop + "/BuyPanel", {shop + "/Coins"}}});
+        EXPECT_TRUE(LayoutCheck::inSight(*world->system<UiSystem>(), shop + "/Coins/Value"))
+            << entry << ": the coin balance is in sight over the list of all items";
+        for (const char* kind : kTabs) {
+            ASSERT_TRUE(press(shop + "/BuyPanel/BuyTabs/" + kind + "Button").ok) << kind;
+            frames(2);
+            checkScreen(entry + ", all items, tab " + kind,
+                        {{shop + "/BuyPanel", {shop + "/Coins"}}});
         }
+        ASSERT_TRUE(press(shop + "/BuyPanel/Close").ok);
+        frames(2);
+        checkScreen(entry + ", back from all items");
     }
 };
 
-TEST_F(ScreenSizes, EveryScreenFitsWideNarrowAndLargeWindows) {
-    for (const Vec2 size :
-         {Vec2{900, 700}, Vec2{400, 900}, Vec2{1920, 1080}, Vec2{1080, 2400}, Vec2{360, 640}}) {
-        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-        freshData();
-        start();
-        resize(size);
-        frames(1);
-        checkScreen("terms");
-        ASSERT_TRUE(tap("levelManagment", "AcceptTerms").ok);
-        ASSERT_TRUE(until([&] { return world->activeScene() == 2; }, 3));
-        ASSERT_TRUE(until([&] { return active("GameControl/Canvas/StartScreen"); }, 1));
-        checkScreen("start screen");
-        play();
-        checkScreen("playing");
-        ASSERT_TRUE(tap("PauseMenuOpener", "Open").ok);
-        checkScreen("pause menu");
-        ASSERT_TRUE(tap("PauseMenuOpener", "Close").ok);
-        beSeen();
-        checkScreen("loss panel");
+TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
+    begin();
+    checkScreen("terms");
+    toStartScreen();
+    checkScreen("start screen");
 
-        profile().level = 11;  // a bonus level: the countdown over the interface
-        profile().save();
-        world->loadScene(11);
-        ASSERT_TRUE(until([&] { return active("GameControl/Canvas/StartScreen"); }, 1));
-        play();
-        checkScreen("bonus level");
-        removeEnemies();
-        ASSERT_TRUE(until([&] { return active("GameControl/Canvas/WinPanel"); }, 3));
-        checkScreen("win panel");
-        seconds(4);
-        checkScreen("win panel with the special package bar");
-    }
+    ASSERT_TRUE(tap("FreeCoin", "OnClick").ok);
+    ASSERT_TRUE(until([&] { return active(std::string(kStart) + "/CoinsArriving"); }, 10));
+    checkScreen("free coins arriving");
+    seconds(3);
+    checkScreen("free coins paid");
+
+    ASSERT_TRUE(press(std::string(kStart) + "/Wheel").ok);
+    frames(2);
+    checkScreen("wheel, before a spin", {{kWheel}});
+    ASSERT_TRUE(tap("Spin", "click").ok);
+    seconds(1);
+    checkScreen("wheel, spinning", {{kWheel}});
+    ASSERT_TRUE(until([&] { return active(std::string(kWheel) + "/AnimationMoney"); }, 15));
+    checkScreen("wheel, the prize", {{kWheel}});
+    ASSERT_TRUE(tap("Spin", "Ok").ok);
+    frames(2);
+    checkScreen("wheel, after a spin", {{kWheel}});
+    ASSERT_TRUE(press(std::string(kWheel) + "/Close").ok);
+    frames(2);
+    checkScreen("start screen after the wheel");
+
+    play();
+    checkScreen("playing");
+    ASSERT_TRUE(tap("PauseMenuOpener", "Open").ok);
+    checkScreen("pause menu");
+    ASSERT_TRUE(press("GameControl/Canvas/PauseMenu/Card/SettingsButton").ok);
+    frames(1);
+    checkScreen("settings");
+    ASSERT_TRUE(press("GameControl/Canvas/Settings/Card/Ok").ok);
+    ASSERT_TRUE(tap("PauseMenuOpener", "Close").ok);
+    beSeen();
+    checkScreen("loss panel");
 }
+
+TEST_P(ScreenSizes, BothShopsInEveryTabWithTheirListsOfAllItems) {
+    begin();
+    toStartScreen();
+    ASSERT_TRUE(tap("LevelManager", "OpenSkinMenu").ok);
+    frames(2);
+    walkShop("SkinMenu/Canvas/Shop", "skin menu");
+    ASSERT_TRUE(tap("LevelManager", "CloseSkinMenu").ok);
+    seconds(4);  // time for the title to type again, were it to
+    checkScreen("start screen after the skin menu");
+
+    ASSERT_TRUE(tap("MainMenu", "LoadSkinScene").ok);
+    ASSERT_TRUE(until([&] { return world->activeScene() == 1; }, 3));
+    frames(2);
+    walkShop("Canvas/Shop", "skin scene");
+}
+
+TEST_P(ScreenSizes, TheFirstKillMessageAndTheWholeWinSequence) {
+    begin();
+    toStartScreen();
+    play();
+    // To the first level's enemy from behind, until it is in reach.
+    const std::string message = "Levels/Level2/Tutorial/Message";
+    ASSERT_TRUE(until(
+        [&] {
+            Object* enemy = world->findWithTag("Ennemie");
+            if (!enemy)
+                return false;
+            const Keep own = viewOf(*enemy);
+            if (!steerToward(own.at - own.facing * 1.5f, 0.3f, {own}))
+                steerToward(own.at, 1.2f);
+            return active(message);
+        },
+        30));
+    world->system<InputSystem>()->releaseStick();
+    checkScreen("first-kill message");
+    downAll();
+    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+    checkScreen("win panel");
+    seconds(3.5);
+    ASSERT_TRUE(active(kBar));
+    checkScreen("win panel, the count and the package bar");
+    ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
+    ASSERT_TRUE(until([&] { return active(std::string(kWin) + "/GreatJob"); }, 10));
+    seconds(1);
+    checkScreen("win panel after the x3 video");
+    ASSERT_TRUE(tap("SpecialItemProgress", "OpenBgprogress").ok);
+    frames(2);
+    ASSERT_TRUE(active("GameControl/Canvas/BGspecialProgress/ProgressItem"));
+    checkScreen("progress item");
+}
+
+TEST_P(ScreenSizes, TheSpecialOfferAfterTheWinThatCompletesAPackage) {
+    begin();
+    toStartScreen();
+    // A package one win from complete.
+    for (Skin& s : profile().skins.get()->allSkins) {
+        if (s.type == SkinType::special) {
+            s.nbWatch = 6;
+            s.inProgress = true;
+            break;
+        }
+    }
+    profile().save();
+    play();
+    removeEnemies();
+    ASSERT_TRUE(until([&] { return active(kBar); }, 6));
+    checkScreen("win panel, the bar of the last win");
+    ASSERT_TRUE(tap("SpecialItemProgress", "OpenBgprogress").ok);
+    frames(2);
+    ASSERT_TRUE(active("GameControl/Canvas/BGspecialProgress/SpecialOffer"));
+    checkScreen("special offer");
+}
+
+TEST_P(ScreenSizes, TheBonusLevelAndThePadView) {
+    begin();
+    toStartScreen();
+    profile().level = 11;  // a bonus level: the countdown over the interface
+    profile().save();
+    world->loadScene(11);
+    ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 2));
+    ASSERT_TRUE(until([&] { return active(kStart) && !active("Cover"); }, 4));
+    play();
+    checkScreen("bonus level");
+    removeEnemies();
+    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+    checkScreen("bonus level's win panel");
+
+    profile().level = 17;  // three pads, one near the start
+    profile().save();
+    world->loadScene(17);
+    ASSERT_TRUE(until([&] { return world->activeScene() == 17; }, 2));
+    ASSERT_TRUE(until([&] { return active(kStart) && !active("Cover"); }, 4));
+    play();
+    const std::string button = "GameControl/Canvas/Hud/Actions/Teleport";
+    ASSERT_TRUE(until(
+        [&] {
+            std::vector<Keep> views;
+            for (Object* e : world->findAllWithTag("Ennemie"))
+                views.push_back(viewOf(*e));
+            if (!steerToward(find("Levels/Level17/Pad1").transform().position(), 0.3f, views))
+                world->system<InputSystem>()->holdStick({0, 0});
+            return active(button);
+        },
+        20));
+    world->system<InputSystem>()->releaseStick();
+    checkScreen("on a pad");
+    ASSERT_TRUE(press(button).ok);
+    frames(2);
+    ASSERT_TRUE(active("Levels/Level17/Pad1/Canvas"));
+    checkScreen("pad view");
+    ASSERT_TRUE(press("Levels/Level17/Pad1/Canvas/Next").ok);
+    frames(2);
+    checkScreen("pad view, the next pad");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
+                         ::testing::Values(Vec2{900, 700}, Vec2{400, 900}, Vec2{1920, 1080},
+                                           Vec2{1080, 2400}, Vec2{360, 640}),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace sl::game::test
