@@ -524,7 +524,7 @@ def first_level_tutorial(levels):
                     "keyboardWords": "Enemy in reach!\nPress Space to strike",
                     "gamepadWords": "Enemy in reach!\nPress A to strike"}], [
         obj("Message", [stretch(), image("#00000099")], [
-            label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (560, 140)),
+            label("Text", "Enemy in reach!\nTap to strike", 40, rect((0.5, 0.5), (0, 120), (500, 140)),
                   "#f5c542ff"),
         ], active=False),
         # Low on the screen, left of the kill button; it goes when the win panel
