@@ -6,6 +6,7 @@
 #include "game/ads/test_ads.h"
 #include "game/catalogue/skins.h"
 #include "game/common/build_settings.h"
+#include "game/enemies/cone_rest_marker.h"
 #include "game/enemies/create_money.h"
 #include "game/enemies/dead_event.h"
 #include "game/enemies/drone_controller.h"
@@ -91,6 +92,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<EnnemiePatrol>("EnnemiePatrol");
     registry.add<FieldOfView>("FieldOfView");
     registry.add<FieldMaterialController>("FieldMaterialController");
+    registry.add<ConeRestMarker>("ConeRestMarker");
     registry.add<DroneController>("DroneController");
     registry.add<EnnemieDeathController>("EnnemieDeathController");
     registry.add<EnnemieSkinController>("EnnemieSkinController");
