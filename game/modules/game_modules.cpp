@@ -25,6 +25,7 @@
 #include "game/player/character_animation.h"
 #include "game/player/controller.h"
 #include "game/player/follow_player.h"
+#include "game/player/kill_reach_display.h"
 #include "game/player/loose_controller.h"
 #include "game/player/movement_controller.h"
 #include "game/player/player_death.h"
@@ -85,6 +86,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<RotatorVelocity>("RotatorVelocity");
     registry.add<FollowPlayer>("FollowPlayer");
     registry.add<MovementController>("MovementController");
+    registry.add<KillReachDisplay>("KillReachDisplay");
     registry.add<CharacterAnimation>("CharacterAnimation");
     registry.add<ShootBale>("ShootBale");
     registry.add<PathController>("PathController");

@@ -544,7 +544,12 @@ def player_actions():
                                        "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
         button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
                rect((1, 0), (-65, 106), (110, 110)), color="#c0392bff", children=[
-                   obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
+                   obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")]),
+                   # Shown, pulsing, while an enemy is in reach.
+                   obj("Reach", [rect(size=(150, 150)), image("#ffd54fff", raycast=False, sprite="ring")],
+                       active=False)],
+               extra_components=[{"type": "KillReachDisplay", "playerEvents": "Player",
+                                  "face": ACTIONS + "/Kill", "ring": ACTIONS + "/Kill/Reach"}]),
         button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
                rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),
     ])
