@@ -19,8 +19,10 @@
 #include "game/enemies/field_of_view.h"
 #include "game/enemies/money.h"
 #include "game/enemies/path_controller.h"
+#include "game/level/follow_framing.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/level/overview_camera.h"
 #include "game/level_objects/level_objects_registration.h"
 #include "game/player/character_animation.h"
 #include "game/player/controller.h"
@@ -68,6 +70,8 @@ namespace sl::game {
 void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Singleton>("Singleton");
     registry.add<LevelManager>("LevelManager");
+    registry.add<OverviewCamera>("OverviewCamera");
+    registry.add<FollowFraming>("FollowFraming");
     registry.add<GameControl>("GameControl");
     registry.add<MainMenu>("MainMenu");
     registry.add<levelManagment>("levelManagment");
