@@ -8,7 +8,8 @@
 # play, the walk to the guard and the kill, the next level saved. Then the
 # game runs in a 540 x 960 window (under Xvfb when there is no display, or
 # SDL's offscreen driver without xvfb-run) on the level it saved, Level 3:
-# play, three seconds for the camera to come down behind the player, the
+# play, three seconds for the camera to come down behind the player, a walk
+# north to the wall, where the camera draws back to show both guards, the
 # screenshot. SIGHTLINE points at the program (default build/sightline).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -58,6 +59,10 @@ until scene 3 max 10
 until active Player max 5
 tap MainMenu.SatrtGame
 seconds 3
+stick 0 1
+seconds 1.5
+stick 0 0
+frames 20
 screenshot $OUTPUT
 quit
 SCRIPT

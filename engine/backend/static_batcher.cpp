@@ -133,6 +133,8 @@ void StaticBatcher::rebuild() {
             continue;
         Batch b{g.color, g.unlit, {}, std::make_shared<Mesh>("static batch")};
         std::vector<Vec3> verts, norms;
+        std::vector<Color> colors;
+        bool anyColors = false;
         std::vector<int> tris;
         for (const Piece* p : g.pieces) {
             const Mesh& src = *p->mesh;
@@ -140,6 +142,10 @@ void StaticBatcher::rebuild() {
             const Mat4 inv = m.inverse();
             const bool mirrored = determinant3(m) < 0;
             const bool hasNormals = src.normals().size() == src.vertexCount();
+            // Vertex colours (a tiled floor's joints) survive the merge;
+            // pieces without get white, as they draw.
+            const bool hasColors = src.colors().size() == src.vertexCount();
+            anyColors |= hasColors;
             // Only the vertices this sub-mesh uses, renumbered; normals by
             // the inverse transpose, winding turned for mirroring matrices.
             std::vector<int> remap(src.vertexCount(), -1);
@@ -151,6 +157,7 @@ void StaticBatcher::rebuild() {
                     if (remap[v] < 0) {
                         remap[v] = static_cast<int>(verts.size());
                         verts.push_back(m.transformPoint(src.vertices()[v]));
+                        colors.push_back(hasColors ? src.colors()[v] : Color::white());
                         Vec3 n = hasNormals ? src.normals()[v] : Vec3::up();
                         norms.push_back(
                             Vec3{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
@@ -169,6 +176,8 @@ void StaticBatcher::rebuild() {
         b.mesh->setVertices(std::move(verts));
         // Counts match by construction.
         (void)b.mesh->setNormals(std::move(norms));
+        if (anyColors)
+            (void)b.mesh->setColors(std::move(colors));
         (void)b.mesh->setTriangles(std::move(tris));
         batches_.push_back(std::move(b));
     }

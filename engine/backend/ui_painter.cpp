@@ -3,6 +3,8 @@
 #include "engine/backend/ui_painter.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/backend/font_atlas.h"
 #include "engine/backend/text_layout.h"
@@ -152,12 +154,28 @@ void UiPainter::sliced(Rect2 r, const UiTexture& t, float pixelsPerTexel, Color 
     const float us[4] = {0, t.border[0] / w, 1 - t.border[2] / w, 1};
     // Texture rows run top down: the bottom of the picture is v = 1.
     const float vs[4] = {1, 1 - t.border[1] / h, t.border[3] / h, 0};
+    // A middle drawn smaller than its texels would be minified, and the
+    // sampler's blur would bring the picture's edges into it as a seam: it
+    // takes only as many texels as it has pixels, from the middle's centre.
+    auto middleOf = [pixelsPerTexel](const float* c, float pixels, float texels) {
+        std::array<float, 2> m{c[1], c[2]};
+        const float have = std::fabs(c[2] - c[1]) * texels * pixelsPerTexel;
+        if (have > pixels && have > 0) {
+            const float mid = (c[1] + c[2]) * 0.5f, half = (c[2] - c[1]) * 0.5f * pixels / have;
+            m = {mid - half, mid + half};
+        }
+        return m;
+    };
+    const std::array<float, 2> mu = middleOf(us, xs[2] - xs[1], w);
+    const std::array<float, 2> mv = middleOf(vs, ys[2] - ys[1], h);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             Rect2 cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             if (cell.empty())
                 continue;
-            quad(cell, us[i], vs[j], us[i + 1], vs[j + 1], c);
+            const float u0 = i == 1 ? mu[0] : us[i], u1 = i == 1 ? mu[1] : us[i + 1];
+            const float v0 = j == 1 ? mv[0] : vs[j], v1 = j == 1 ? mv[1] : vs[j + 1];
+            quad(cell, u0, v0, u1, v1, c);
         }
     }
 }

@@ -2,6 +2,7 @@
 // for the round shapes, and flat grids.
 #include "engine/render/mesh_primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -102,8 +103,8 @@ void hemisphereRows(std::vector<ProfilePoint>& out, float centerY, float radius,
 }  // namespace
 
 std::span<const std::string_view> builtinMeshNames() {
-    static constexpr std::array<std::string_view, 6> kNames = {"cube",     "sphere", "capsule",
-                                                               "cylinder", "plane",  "quad"};
+    static constexpr std::array<std::string_view, 7> kNames = {
+        "cube", "sphere", "capsule", "cylinder", "plane", "quad", "tiled_cube"};
     return kNames;
 }
 
@@ -120,6 +121,8 @@ std::shared_ptr<Mesh> makeBuiltinMesh(std::string_view name) {
         return makePlaneMesh();
     if (name == "quad")
         return makeQuadMesh();
+    if (name == "tiled_cube")
+        return makeTiledCubeMesh();
     return nullptr;
 }
 
@@ -144,6 +147,62 @@ std::shared_ptr<Mesh> makeCubeMesh() {
         b.triangle(i0, i2, i3, {});
     }
     return b.build("cube");
+}
+
+std::shared_ptr<Mesh> makeTiledCubeMesh(int tiles, float grout) {
+    tiles = std::max(tiles, 1);
+    grout = std::clamp(grout, 0.0f, 0.5f / static_cast<float>(tiles));
+    MeshBuilder b;
+    std::vector<Color> colors;
+    const Vec3 inside{0, 0, 0};
+    auto quad = [&](Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, Color c) {
+        const int i0 = b.add(p0, normal, {p0.x + 0.5f, p0.z + 0.5f});
+        const int i1 = b.add(p1, normal, {p1.x + 0.5f, p1.z + 0.5f});
+        const int i2 = b.add(p2, normal, {p2.x + 0.5f, p2.z + 0.5f});
+        const int i3 = b.add(p3, normal, {p3.x + 0.5f, p3.z + 0.5f});
+        colors.insert(colors.end(), 4, c);
+        b.triangle(i0, i1, i2, inside);
+        b.triangle(i0, i2, i3, inside);
+    };
+    // Along each axis of the top: half a joint, then tile, joint, ..., tile,
+    // half a joint; every rectangle of the two cuts is a tile or a joint.
+    std::vector<float> cuts{-0.5f};
+    std::vector<bool> isTile;
+    const float tile = 1.0f / static_cast<float>(tiles) - grout;
+    for (int i = 0; i < tiles; ++i) {
+        cuts.push_back(cuts.back() + grout * 0.5f);
+        isTile.push_back(false);
+        cuts.push_back(cuts.back() + tile);
+        isTile.push_back(true);
+        cuts.push_back(cuts.back() + grout * 0.5f);
+        isTile.push_back(false);
+    }
+    cuts.back() = 0.5f;
+    const Color joint{0.84f, 0.84f, 0.84f, 1};
+    const Color light = Color::white(), shade{0.95f, 0.95f, 0.95f, 1};
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const bool both = isTile[i] && isTile[k];
+            const Color c = !both ? joint : ((i / 3 + k / 3) % 2 ? shade : light);
+            const float x0 = cuts[i], x1 = cuts[i + 1], z0 = cuts[k], z1 = cuts[k + 1];
+            quad({x0, 0.5f, z0}, {x1, 0.5f, z0}, {x1, 0.5f, z1}, {x0, 0.5f, z1}, Vec3::up(), c);
+        }
+    }
+    // The four sides and the bottom, plain.
+    const Vec3 sides[5][3] = {
+        {Vec3::right(), Vec3::up(), Vec3::forward()},
+        {Vec3::left(), Vec3::forward(), Vec3::up()},
+        {Vec3::down(), Vec3::right(), Vec3::forward()},
+        {Vec3::forward(), Vec3::right(), Vec3::up()},
+        {Vec3::back(), Vec3::up(), Vec3::right()},
+    };
+    for (const auto& f : sides) {
+        const Vec3 c = f[0] * 0.5f, a = f[1] * 0.5f, e = f[2] * 0.5f;
+        quad(c - a - e, c + a - e, c + a + e, c - a + e, f[0], joint);
+    }
+    auto m = b.build("tiled_cube");
+    (void)m->setColors(std::move(colors));
+    return m;
 }
 
 std::shared_ptr<Mesh> makeSphereMesh(int segments, int rings) {

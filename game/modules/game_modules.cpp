@@ -6,6 +6,7 @@
 #include "game/ads/test_ads.h"
 #include "game/catalogue/skins.h"
 #include "game/common/build_settings.h"
+#include "game/enemies/cone_rest_marker.h"
 #include "game/enemies/create_money.h"
 #include "game/enemies/dead_event.h"
 #include "game/enemies/drone_controller.h"
@@ -18,12 +19,15 @@
 #include "game/enemies/field_of_view.h"
 #include "game/enemies/money.h"
 #include "game/enemies/path_controller.h"
+#include "game/level/follow_framing.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/level/overview_camera.h"
 #include "game/level_objects/level_objects_registration.h"
 #include "game/player/character_animation.h"
 #include "game/player/controller.h"
 #include "game/player/follow_player.h"
+#include "game/player/kill_reach_display.h"
 #include "game/player/loose_controller.h"
 #include "game/player/movement_controller.h"
 #include "game/player/player_death.h"
@@ -68,6 +72,8 @@ namespace sl::game {
 void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Singleton>("Singleton");
     registry.add<LevelManager>("LevelManager");
+    registry.add<OverviewCamera>("OverviewCamera");
+    registry.add<FollowFraming>("FollowFraming");
     registry.add<GameControl>("GameControl");
     registry.add<MainMenu>("MainMenu");
     registry.add<levelManagment>("levelManagment");
@@ -88,6 +94,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<RotatorVelocity>("RotatorVelocity");
     registry.add<FollowPlayer>("FollowPlayer");
     registry.add<MovementController>("MovementController");
+    registry.add<KillReachDisplay>("KillReachDisplay");
     registry.add<CharacterAnimation>("CharacterAnimation");
     registry.add<ShootBale>("ShootBale");
     registry.add<PathController>("PathController");
@@ -95,6 +102,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<EnnemiePatrol>("EnnemiePatrol");
     registry.add<FieldOfView>("FieldOfView");
     registry.add<FieldMaterialController>("FieldMaterialController");
+    registry.add<ConeRestMarker>("ConeRestMarker");
     registry.add<DroneController>("DroneController");
     registry.add<EnnemieDeathController>("EnnemieDeathController");
     registry.add<EnnemieSkinController>("EnnemieSkinController");

@@ -67,19 +67,19 @@ check "an unwritable screenshot is an error" grep -q "^error: cannot write" <<<"
 check "the script's run exits 1 after the failed command" test "$STATUS" -eq 1
 check "the scripted screenshot shows the level too" shows_the_level "$DATA/scripted.png"
 
-# What tools/refresh_screenshot.sh shoots at 540 x 960: the two guards' cones
-# in the strip above the wall, the player low in the middle, the top bar and
-# the kill button.
+# What tools/refresh_screenshot.sh shoots at 540 x 960: the guards' cones
+# beyond the wall, the player just below it, the top bar and the kill button
+# (muted: nobody is in reach).
 if ! SIGHTLINE="$SIGHTLINE" "$ROOT/tools/refresh_screenshot.sh" "$DATA/readme.png" >"$DATA/refresh.out" 2>&1; then
     cat "$DATA/refresh.out"
 fi
 check "the screenshot command writes its picture" test -s "$DATA/readme.png"
 check "it shows a level in play: cones, the player and the interface" \
     "$CHECK" "$DATA/readme.png" --size 540 960 \
-        --expect cones 0.00 0.22 1.00 0.34 9dd093 0.15 \
-        --expect player 0.48 0.655 0.52 0.685 2f7fe6 0.3 \
+        --expect cones 0.00 0.16 0.70 0.36 9dd093 0.15 \
+        --expect player 0.35 0.45 0.40 0.49 2f7fe6 0.3 \
         --expect topbar 0.00 0.00 1.00 0.09 1e2a3a 0.5 \
-        --expect killbutton 0.80 0.85 0.96 0.93 c0392b 0.5
+        --expect killbutton 0.80 0.85 0.96 0.93 826662 0.5
 
 # Headless runs have no frame to write.
 run_script 'screenshot x.png\nquit\n' --assets "$ASSETS"

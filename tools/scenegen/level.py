@@ -6,6 +6,7 @@ import sys
 from ui import *
 from levelmap import PAD_EXIT, MapError, catalogue_items, load_all
 import skin_screens
+import framing
 
 out = sys.argv[1]
 # Every level comes from its map in assets/levels/ (see levelmap.py).
@@ -53,7 +54,16 @@ def level_object(lv):
     children += level_objects(path, lv)
     if lv.bonus:
         children.append(navigation_floor())
+    children.append(overview_camera(lv))
     return obj("Level%d" % lv.number, [], children, active=False)
+
+
+def overview_camera(lv):
+    """Before play the player sees the whole level: every enemy and hazard."""
+    eye, pitch, _ = framing.overview(framing.content_points(lv), HALF)
+    return obj("Overview", [{"type": "VirtualCamera", "priority": 20, "fieldOfView": framing.FOV},
+                            {"type": "OverviewCamera"}],
+               position=[num(eye[0]), num(eye[1]), num(eye[2])], rotation=[pitch, 0, 0])
 
 
 def facing(a, b):
@@ -566,7 +576,12 @@ def player_actions():
                                        "TeleportButton": ACTIONS + "/Teleport", "playerEvents": "Player"}], [
         button("Kill", None, [call(ACTIONS + ":MovementController", "OnClickKillEvent")],
                rect((1, 0), (-65, 106), (110, 110)), color="#c0392bff", children=[
-                   obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")])]),
+                   obj("Icon", [rect(size=(76, 76)), image("#ffffffff", raycast=False, sprite="kill")]),
+                   # Shown, pulsing, while an enemy is in reach.
+                   obj("Reach", [rect(size=(150, 150)), image("#ffd54fff", raycast=False, sprite="ring")],
+                       active=False)],
+               extra_components=[{"type": "KillReachDisplay", "playerEvents": "Player",
+                                  "face": ACTIONS + "/Kill", "ring": ACTIONS + "/Kill/Reach"}]),
         button("Teleport", "Teleport", [call(ACTIONS + ":MovementController", "EnterToTeleport")],
                rect((1, 1), (-245, -160), (180, 80)), color="#8e44adff", caption_size=30, active=False),
     ])
@@ -583,9 +598,12 @@ scene = {"objects": [
     obj("Main Camera", [{"type": "Camera", "fieldOfView": 55},
                         {"type": "CameraBrain", "defaultBlendTime": 2}],
         tag="MainCamera", position=[0, 16, -16], rotation=[50, 0, 0]),
+    # Close behind the player; its framing pulls it back for enemies near him
+    # and holds it inside the walls.
     obj("Player Camera", [{"type": "VirtualCamera", "priority": 10, "follow": "Player",
-                           "followOffset": [0, 17, -8], "lookAt": "Player",
-                           "lookAtOffset": [0, 0, 5]}],
+                           "followOffset": [0, 11.82, -6.23], "lookAt": "Player",
+                           "lookAtOffset": [0, 0, 3], "fieldOfView": 50},
+                          {"type": "FollowFraming", "camera": "Player Camera", "mapHalf": HALF}],
         position=[0, 17, -15]),
     obj("LevelManager", [{"type": "LevelManager", "SkinMenu": "SkinMenu", "Player": "Player",
                           "cameraBrain": "Main Camera", "panel": "Cover", "gameControl": "GameControl",

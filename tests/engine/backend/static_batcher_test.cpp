@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/backend/static_batcher.h"
+#include "engine/render/mesh_primitives.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace sl::test {
@@ -80,6 +81,25 @@ TEST_F(StaticBatcherTest, StaticPiecesOfOneColourBecomeOneWorldSpaceMesh) {
                            [](const SceneDraw& d) { return !d.renderer; })
                   ->mesh->vertexCount(),
               4u * 24u);
+}
+
+TEST_F(StaticBatcherTest, VertexColoursSurviveTheMergeAndPiecesWithoutComeOutWhite) {
+    auto tiled = makeTiledCubeMesh();
+    for (int i = 0; i < 4; ++i)
+        wall({static_cast<float>(i) * 2 - 3, 0, 5});
+    MeshRenderer& floor = wall({0, -1, 5});
+    floor.object().getComponent<MeshFilter>()->setSharedMesh(tiled);
+    ScenePlan p = plan();
+    auto batch = std::find_if(p.opaque.begin(), p.opaque.end(),
+                              [](const SceneDraw& d) { return d.renderer == nullptr; });
+    ASSERT_NE(batch, p.opaque.end());
+    const Mesh& m = *batch->mesh;
+    ASSERT_EQ(m.colors().size(), m.vertexCount());
+    const auto white = std::count(m.colors().begin(), m.colors().end(), Color::white());
+    const auto tiledWhite =
+        std::count(tiled->colors().begin(), tiled->colors().end(), Color::white());
+    EXPECT_EQ(static_cast<size_t>(white), 4u * 24u + static_cast<size_t>(tiledWhite))
+        << "the plain cubes are white, the tiles keep their shades and joints";
 }
 
 TEST_F(StaticBatcherTest, SmallGroupsAndSplitRenderersStaySingle) {

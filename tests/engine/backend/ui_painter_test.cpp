@@ -193,6 +193,17 @@ TEST_F(UiPainterTest, SlicedImagesKeepTheirBordersAtTheCanvasScale) {
     g = paint();
     EXPECT_EQ(g.vertices[1].x - g.vertices[0].x, 32);
 
+    // A middle narrower than its texels takes as many texels as it has
+    // pixels, from its centre: minified, the sampler would blur the picture's
+    // edges into it and draw a seam.
+    pill.object().getComponent<UiRect>()->sizeDelta = {36, 100};  // 72 px, 8 of them middle
+    g = paint();
+    const UiVertex* middle = &g.vertices[6];  // the bottom row's middle cell
+    EXPECT_NEAR(middle[1].x - middle[0].x, 8, 1e-3f);
+    EXPECT_NEAR(middle[1].u - middle[0].u, 4.0f / 64, 1e-5f) << "8 pixels, 2 a texel";
+    EXPECT_NEAR((middle[1].u + middle[0].u) / 2, 0.5f, 1e-5f);
+    EXPECT_NEAR(g.vertices[1].u, 16.0f / 64, 1e-6f) << "the corners keep their texels";
+
     // Smaller than its borders: they shrink to fit, nothing turns inside out.
     pill.object().getComponent<UiRect>()->sizeDelta = {10, 100};
     g = paint();

@@ -218,8 +218,10 @@ TEST(MeshTest, BuiltInShapesFaceOutwardWithTheirUsualSizes) {
         bool convex;
     };
     const Case cases[] = {
-        {"cube", {1, 1, 1}, true},     {"sphere", {1, 1, 1}, true},   {"capsule", {1, 2, 1}, true},
-        {"cylinder", {1, 2, 1}, true}, {"plane", {10, 0, 10}, false}, {"quad", {1, 1, 0}, false},
+        {"cube", {1, 1, 1}, true},       {"sphere", {1, 1, 1}, true},
+        {"capsule", {1, 2, 1}, true},    {"cylinder", {1, 2, 1}, true},
+        {"plane", {10, 0, 10}, false},   {"quad", {1, 1, 0}, false},
+        {"tiled_cube", {1, 1, 1}, true},
     };
     ASSERT_EQ(builtinMeshNames().size(), std::size(cases));
     for (const Case& c : cases) {
@@ -241,6 +243,25 @@ TEST(MeshTest, BuiltInShapesFaceOutwardWithTheirUsualSizes) {
     }
     EXPECT_EQ(makeBuiltinMesh("torus"), nullptr);
     EXPECT_EQ(makeQuadMesh()->normals()[0], Vec3::back()) << "a quad faces a camera looking +z";
+}
+
+TEST(MeshTest, ATiledCubeCoversItsTopWithTilesAndJointsAndNoGap) {
+    auto m = makeTiledCubeMesh(4, 0.05f);
+    ASSERT_EQ(m->colors().size(), m->vertexCount());
+    // The top's triangles add up to the whole face, tiles and joints alike.
+    float top = 0, tiles = 0;
+    const auto& t = m->triangles();
+    const auto& v = m->vertices();
+    for (size_t i = 0; i < t.size(); i += 3) {
+        if (m->normals()[t[i]] != Vec3::up())
+            continue;
+        const float area = cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).length() * 0.5f;
+        top += area;
+        if (m->colors()[t[i]].r > 0.9f)
+            tiles += area;
+    }
+    EXPECT_NEAR(top, 1.0f, 1e-4f);
+    EXPECT_NEAR(tiles, 16 * (0.25f - 0.05f) * (0.25f - 0.05f), 1e-4f) << "16 tiles inside joints";
 }
 
 }  // namespace

@@ -199,5 +199,58 @@ TEST_F(EnemyTemplatesTest, ACorpseLiesOnTheFloorThenSinksOutOfSightWithinTwoSeco
     EXPECT_FALSE(pool->ennemyDeaths[1].statut);
 }
 
+
+// A guard whose cone blinks leaves its outline on the floor while the cone is
+// off, and only then; guards whose cone never blinks never show one.
+struct RestingCase {
+    EnemyDiffuclty difficulty;
+    bool outlined;
+};
+
+class RestingConeTest : public EnemyTemplatesTest,
+                        public ::testing::WithParamInterface<RestingCase> {};
+
+TEST_P(RestingConeTest, TheOutlineShowsOnlyWhileABlinkingConeIsOff) {
+    level({0, 0, -6});
+    enemy->object().setActive(false);
+    enemy->enemyDiffuclty = GetParam().difficulty;
+    enemy->object().setActive(true);
+    Transform* restingAt = enemy->transform().find("Eyes/Resting");
+    ASSERT_NE(restingAt, nullptr);
+    Object& resting = restingAt->object();
+    auto* outline = resting.getComponent<MeshFilter>();
+    ASSERT_NE(outline, nullptr);
+    EventController::gameStart.raise(true);
+    int shown = 0, drawn = 0, both = 0;
+    bool shownAfterDrawing = false;
+    for (int i = 0; i < 60 * 9; ++i) {
+        frames(1);
+        const bool drawing = enemy->Field->activeSelf() && enemy->view->enabled();
+        drawn += drawing;
+        shown += resting.activeSelf();
+        both += drawing && resting.activeSelf();
+        if (!resting.activeSelf())
+            continue;
+        shownAfterDrawing |= drawn > 0;
+        ASSERT_NE(outline->sharedMesh(), nullptr);
+        ASSERT_GT(outline->sharedMesh()->vertexCount(), 0u);
+        // Along the cone's rim, within its reach.
+        EXPECT_LE(outline->sharedMesh()->bounds().max.z, enemy->view->viewRadius + 0.5f);
+    }
+    EXPECT_EQ(both, 0) << "never over a working cone";
+    EXPECT_EQ(shown > 0, GetParam().outlined);
+    if (GetParam().outlined) {
+        EXPECT_TRUE(shownAfterDrawing) << "the next blink shows the cone's last shape";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, RestingConeTest,
+                         ::testing::Values(RestingCase{EnemyDiffuclty::Meduim, true},
+                                           RestingCase{EnemyDiffuclty::Hard, false},
+                                           RestingCase{EnemyDiffuclty::Basic, false}),
+                         [](const auto& info) {
+                             return std::string(enumName(info.param.difficulty));
+                         });
+
 }  // namespace
 }  // namespace sl::game::test

@@ -1,0 +1,247 @@
+// The follow camera's framing.
+#include "game/level/follow_framing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/math/scalar.h"
+#include "engine/render/camera.h"
+
+namespace sl::game {
+
+namespace {
+
+/// The floor and the top of a character: both must be on screen.
+constexpr float kHeights[2] = {0.0f, 1.7f};
+/// How tall a character stands, feet to head.
+constexpr float kCharacterTall = 1.6f;
+/// Steps the distance is tried in, and the look point's slides along z.
+constexpr float kDistanceStep = 1.0f;
+constexpr float kSlides[] = {0.0f, 1.5f, -1.5f, 3.0f, -3.0f};
+/// Seconds between two framings.
+constexpr float kReframeEvery = 0.1f;
+
+}  // namespace
+
+void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
+    t.field("camera", &FollowFraming::camera)
+        .field("pitch", &FollowFraming::pitch)
+        .field("nearDistance", &FollowFraming::nearDistance)
+        .field("farDistance", &FollowFraming::farDistance)
+        .field("lookAhead", &FollowFraming::lookAhead)
+        .field("watchRadius", &FollowFraming::watchRadius)
+        .field("mapHalf", &FollowFraming::mapHalf)
+        .field("marginX", &FollowFraming::marginX)
+        .field("marginTop", &FollowFraming::marginTop)
+        .field("marginBottom", &FollowFraming::marginBottom)
+        .field("smoothing", &FollowFraming::smoothing)
+        .field("maxOffMap", &FollowFraming::maxOffMap)
+        .field("minCharacterHeight", &FollowFraming::minCharacterHeight);
+}
+
+Vec3 FollowFraming::forward() const {
+    const float p = pitch * kDeg2Rad;
+    return {0, -std::sin(p), std::cos(p)};
+}
+
+bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
+    const float p = pitch * kDeg2Rad;
+    const Vec3 fwd = forward(), up{0, std::cos(p), std::sin(p)};
+    const Vec3 eye = f.look - fwd * f.distance;
+    const float fov = camera ? camera->fieldOfView : 60.0f;
+    const float tv = std::tan(fov * 0.5f * kDeg2Rad);
+    for (float h : kHeights) {
+        const Vec3 v = Vec3{point.x, point.y + h, point.z} - eye;
+        const float z = dot(v, fwd);
+        if (z <= 0.1f)
+            return false;
+        const float x = v.x / (z * tv * aspect), y = dot(v, up) / (z * tv);
+        if (std::fabs(x) > marginX || y > marginTop || y < marginBottom)
+            return false;
+    }
+    return true;
+}
+
+float FollowFraming::offMapShare(const Framing& f, float aspect) const {
+    const float p = pitch * kDeg2Rad;
+    const Vec3 fwd = forward(), up{0, std::cos(p), std::sin(p)};
+    const Vec3 eye = f.look - fwd * f.distance;
+    const float fov = camera ? camera->fieldOfView : 60.0f;
+    const float tv = std::tan(fov * 0.5f * kDeg2Rad), th = tv * aspect;
+    constexpr int kSamples = 8;
+    int out = 0;
+    for (int j = 0; j < kSamples; ++j) {
+        const float sy = ((j + 0.5f) / kSamples * 2 - 1) * tv;
+        for (int i = 0; i < kSamples; ++i) {
+            const float sx = ((i + 0.5f) / kSamples * 2 - 1) * th;
+            const Vec3 d = fwd + up * sy + Vec3{sx, 0, 0};
+            if (d.y >= -1e-6f) {
+                ++out;
+                continue;
+            }
+            const float k = -eye.y / d.y;
+            out += std::fabs(eye.x + d.x * k) > mapHalf || std::fabs(eye.z + d.z * k) > mapHalf;
+        }
+    }
+    return static_cast<float>(out) / (kSamples * kSamples);
+}
+
+float FollowFraming::characterHeight(const Framing& f, Vec3 at, float aspect) const {
+    (void)aspect;
+    const float p = pitch * kDeg2Rad;
+    const Vec3 fwd = forward(), up{0, std::cos(p), std::sin(p)};
+    const Vec3 eye = f.look - fwd * f.distance;
+    const float fov = camera ? camera->fieldOfView : 60.0f;
+    const float tv = std::tan(fov * 0.5f * kDeg2Rad);
+    auto screenY = [&](Vec3 q) {
+        const Vec3 v = q - eye;
+        return dot(v, up) / (std::max(dot(v, fwd), 0.1f) * tv) * 0.5f;
+    };
+    return screenY(at + Vec3{0, kCharacterTall, 0}) - screenY(at);
+}
+
+Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, float aspect) const {
+    // The player first, then the enemies in reach of the watch, nearest first:
+    // when not all fit, the nearest are the ones kept.
+    std::vector<Vec3> points;
+    for (const Vec3& e : enemies) {
+        if (Vec3{e.x - player.x, 0, e.z - player.z}.length() <= watchRadius)
+            points.push_back(e);
+    }
+    std::sort(points.begin(), points.end(), [&](Vec3 a, Vec3 b) {
+        return Vec3{a.x - player.x, 0, a.z - player.z}.sqrLength() <
+               Vec3{b.x - player.x, 0, b.z - player.z}.sqrLength();
+    });
+    points.insert(points.begin(), player);
+    float minX = player.x, maxX = player.x;
+    for (const Vec3& q : points) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+    }
+    const float midX = (minX + maxX) * 0.5f;
+    const Vec3 base{player.x, 0, player.z + lookAhead};
+    // How many points, from the first, a framing shows.
+    auto shown = [&](const Framing& f) {
+        if (characterHeight(f, player, aspect) < minCharacterHeight)
+            return size_t{0};
+        size_t n = 0;
+        while (n < points.size() && sees(f, points[n], aspect))
+            ++n;
+        return n;
+    };
+    // A framing slid back toward the map as far as everything it shows stays
+    // in sight.
+    auto held = [&](Framing f) {
+        const size_t keep = shown(f);
+        const Vec3 kept = keepInMap(f.look, f.distance, aspect);
+        Framing in{kept, f.distance};
+        if (shown(in) >= keep)
+            return in;
+        float lo = 0, hi = 1;
+        for (int i = 0; i < 10; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            (shown({lerp(f.look, kept, mid), f.distance}) >= keep ? lo : hi) = mid;
+        }
+        in.look = lerp(f.look, kept, lo);
+        return in;
+    };
+    // In order: the player seen, as many of the nearest enemies as can be,
+    // the screen on the map, then the closest, least slid view.
+    Framing best = held({base, nearDistance});
+    bool bestOnMap = offMapShare(best, aspect) <= maxOffMap;
+    size_t bestShown = shown(best);
+    for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep) {
+        for (float slide : kSlides) {
+            for (float k : {0.0f, 0.5f, 1.0f}) {
+                const Framing raw{{base.x + (midX - base.x) * k, 0, base.z + slide}, d};
+                // Holding to the walls keeps what a framing shows, so one that
+                // shows fewer (or as many, when the best is on the map) loses.
+                const size_t before = shown(raw);
+                if (before == 0 || before < bestShown || (before == bestShown && bestOnMap))
+                    continue;
+                const Framing f = held(raw);
+                const size_t n = shown(f);
+                const bool onMap = offMapShare(f, aspect) <= maxOffMap;
+                if (n > bestShown || (n == bestShown && onMap && !bestOnMap)) {
+                    best = f;
+                    bestOnMap = onMap;
+                    bestShown = n;
+                }
+            }
+        }
+        if (bestOnMap && bestShown == points.size())
+            break;
+    }
+    return best;
+}
+
+Vec3 FollowFraming::keepInMap(Vec3 look, float distance, float aspect) const {
+    const float p = pitch * kDeg2Rad;
+    const float fov = camera ? camera->fieldOfView : 60.0f;
+    const float half = fov * 0.5f * kDeg2Rad;
+    const float tv = std::tan(half);
+    // Across: the floor's width at the look point.
+    const float w = distance * tv * aspect;
+    Vec3 out = look;
+    out.x = w < mapHalf ? std::clamp(look.x, -mapHalf + w, mapHalf - w) : 0.0f;
+    // Along: where the bottom and top rows of the screen meet the floor.
+    const float height = distance * std::sin(p);
+    const float back = look.z - distance * std::cos(p);
+    const float below = p + half, above = p - half;
+    if (above <= 0.01f)
+        return out;  // the horizon is on screen: nothing to hold to
+    const float bottom = back + height / std::tan(std::min(below, 1.5607f));
+    const float top = back + height / std::tan(above);
+    if (top - bottom >= 2 * mapHalf)
+        out.z = look.z - (top + bottom) * 0.5f;
+    else if (bottom < -mapHalf)
+        out.z = look.z + (-mapHalf - bottom);
+    else if (top > mapHalf)
+        out.z = look.z - (top - mapHalf);
+    return out;
+}
+
+void FollowFraming::onEnable() {
+    hasCurrent_ = false;
+}
+
+void FollowFraming::onLateUpdate() {
+    VirtualCamera* cam = camera.get();
+    Transform* player = cam ? cam->follow.get() : nullptr;
+    if (!cam || !player)
+        return;
+    enemies_.clear();
+    for (Object* e : world().findAllWithTag("Ennemie"))
+        enemies_.push_back(e->transform().position());
+    const std::vector<Vec3>& enemies = enemies_;
+    const Camera* main = Camera::main(world());
+    const float aspect = main ? main->aspect() : 540.0f / 960.0f;
+    const Vec3 at = player->position();
+    const float dt = world().time().deltaTime;
+    // A new framing a few times a second is enough for the eye; in between
+    // the last one rides along with the player.
+    sinceFramed_ += dt;
+    if (!hasCurrent_ || sinceFramed_ >= kReframeEvery) {
+        const Framing f = frame(at, enemies, aspect);
+        targetOffset_ = f.look - at;
+        targetDistance_ = f.distance;
+        sinceFramed_ = 0;
+    }
+    const Framing target{at + targetOffset_, targetDistance_};
+    if (!hasCurrent_ || smoothing <= 0) {
+        current_ = target;
+        hasCurrent_ = true;
+    } else {
+        const float k = 1.0f - std::exp(-std::max(dt, 0.0f) / smoothing);
+        current_.look = lerp(current_.look, target.look, k);
+        current_.distance += (target.distance - current_.distance) * k;
+    }
+    cam->lookAt = player;
+    cam->lookAtOffset = current_.look - at;
+    cam->followOffset = current_.look - forward() * current_.distance - at;
+}
+
+}  // namespace sl::game

@@ -1,0 +1,87 @@
+// Frames the follow camera while playing: close enough that a character reads
+// (its facing, at the phone's size), pulled back and slid just as far as it
+// takes to keep every enemy near the player on screen, and held inside the
+// map's walls so the screen shows the level, not what lies beyond it. It
+// steers its VirtualCamera's offsets each frame; the camera system and the
+// noise channel on the same camera do the rest.
+#pragma once
+
+#include <vector>
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/ref.h"
+#include "engine/math/vec3.h"
+
+namespace sl::game {
+
+/// Where the camera stands for one frame: the point it looks at and its
+/// distance back from it, along a fixed pitch.
+struct Framing {
+    Vec3 look;
+    float distance = 0;
+};
+
+class FollowFraming : public Component {
+public:
+    /// The follow camera it steers (its `follow` is the player).
+    Ref<VirtualCamera> camera;
+    /// Degrees below the horizon the camera looks.
+    float pitch = 52;
+    /// Distance back from the look point with nobody near.
+    float nearDistance = 15;
+    /// The farthest it pulls back to fit enemies in.
+    float farDistance = 19;
+    /// The look point sits this far ahead (+z) of the player.
+    float lookAhead = 3;
+    /// Enemies within this distance of the player are kept on screen.
+    float watchRadius = 8;
+    /// Half the side of the walled map, centred on the origin.
+    float mapHalf = 10;
+    /// Share of the screen (each way from the centre) points must stay within.
+    float marginX = 0.86f;
+    float marginTop = 0.72f;
+    float marginBottom = -0.82f;
+    /// Largest share of the screen that may show what lies beyond the walls.
+    float maxOffMap = 0.08f;
+    /// Share of the screen's height the player stands at the least (48
+    /// pixels of a phone's 960), so his facing reads; no framing goes smaller.
+    float minCharacterHeight = 0.052f;
+    /// Seconds the framing takes to settle on a new one.
+    float smoothing = 0.35f;
+
+    /// The framing for a player at `player` with these enemies about, before
+    /// smoothing; `aspect` is width / height.
+    Framing frame(Vec3 player, const std::vector<Vec3>& enemies, float aspect) const;
+    /// Whether `point` (at floor and head height) lands inside the margins.
+    bool sees(const Framing& f, Vec3 point, float aspect) const;
+    /// The screen height's share a character standing at `at` takes.
+    float characterHeight(const Framing& f, Vec3 at, float aspect) const;
+    /// Share of the screen whose ray meets no floor inside the walls.
+    float offMapShare(const Framing& f, float aspect) const;
+    /// The last framing applied.
+    const Framing& current() const { return current_; }
+
+    static void describe(TypeBuilder<FollowFraming>& t);
+
+protected:
+    void onEnable() override;
+    void onLateUpdate() override;
+
+private:
+    Vec3 forward() const;
+    /// The look point moved, as little as it can, so the floor fills the view
+    /// up to the walls.
+    Vec3 keepInMap(Vec3 look, float distance, float aspect) const;
+
+    Framing current_;
+    bool hasCurrent_ = false;
+    /// The framing aimed at, kept relative to the player between framings.
+    Vec3 targetOffset_{};
+    float targetDistance_ = 0;
+    float sinceFramed_ = 0;
+    std::vector<Vec3> enemies_;
+};
+
+}  // namespace sl::game
