@@ -34,10 +34,13 @@ def loss_sequence(loose):
 
 def chapter_keys(win):
     """The chapter's keys above the win panel's card: one more fills at each win."""
-    win["children"].append(
-        {"template": "templates/key_display.json", "name": "Keys",
-         "overrides": {":UiRect": fields(rect((0.5, 0.5), (0, 400), (360, 80))),
-                       ":KeysComponent": {"gameControl": "GameControl"}}})
+    # Smaller than the template's, to fit between the HUD's top bar and the card.
+    overrides = {":UiRect": fields(rect((0.5, 0.5), (0, 372), (270, 50))),
+                 ":KeysComponent": {"gameControl": "GameControl"}}
+    for i in range(5):
+        overrides["Key%d:UiRect" % i] = fields(rect((0.5, 0.5), (52 * (i - 2), 0), (36, 46)))
+    win["children"].append({"template": "templates/key_display.json", "name": "Keys",
+                            "overrides": overrides})
 
 
 def card_pictures(hud):
