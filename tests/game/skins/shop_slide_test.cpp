@@ -37,7 +37,8 @@ protected:
         EXPECT_GE(p.front(), 0.89f) << "starts at the right";
         for (std::size_t i = 1; i < p.size(); ++i)
             EXPECT_LE(p[i], p[i - 1] + 1e-6f) << "frame " << i;
-        EXPECT_LE(p[30], 0.01f) << "at the left 0.5 s on";
+        EXPECT_NEAR(p[30], 0, 1e-4) << "at the left end 0.5 s on";
+        EXPECT_NEAR(p.back(), 0, 1e-4) << "and it stays there, no gap before the first item";
         EXPECT_GT(p[12], 0.2f) << "still on its way 0.2 s on";
     }
 };
