@@ -1,5 +1,6 @@
 # The first scene: camera and profile (kept as authored), the advertising
-# wrapper, the terms panel and the loading animation.
+# wrapper with the advert screen a window shows, the terms panel and the
+# loading animation.
 import json, sys
 from ui import *
 
