@@ -9,6 +9,9 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "game/common/card_type.h"
 #include "game/level_objects/ennemie_card.h"
@@ -114,6 +117,37 @@ TEST_F(ShippedLevelPieces, EachKillTapShakesTheFollowCameraForHalfASecond) {
     }
     EXPECT_TRUE(moved) << "the view shakes";
     EXPECT_EQ(noise->amplitudeGain, 0);
+}
+
+// Level 12 has two lasers: each beam's three bars, one translucent material,
+// draw as one mesh (translucent draws are not instanced).
+TEST_F(ShippedLevelPieces, ALasersBeamBarsDrawAsOneMeshWhereTheBarsWere) {
+    startAtLevel(12);
+    play();
+    frames(1);
+    for (const char* laser : {"Levels/Level12/Laser1", "Levels/Level12/Laser2"}) {
+        SCOPED_TRACE(laser);
+        Object& beam = find(std::string(laser) + "/Beam");
+        for (const char* bar : {"Core", "Low", "High"})
+            EXPECT_FALSE(find(std::string(laser) + "/Beam/" + bar).activeSelf()) << bar;
+        auto* filter = beam.getComponent<MeshFilter>();
+        auto* renderer = beam.getComponent<MeshRenderer>();
+        ASSERT_NE(filter, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(filter->sharedMesh(), nullptr);
+        EXPECT_EQ(renderer->materials.size(), 1u);
+        EXPECT_EQ(renderer->materials[0].name, "laser_beam");
+        // The bars lie 0.35 above and below the core, each four units long.
+        const Bounds b = filter->sharedMesh()->bounds();
+        EXPECT_NEAR(b.min.x, -2, 1e-3);
+        EXPECT_NEAR(b.max.x, 2, 1e-3);
+        EXPECT_NEAR(b.min.y, -0.38f, 1e-3);
+        EXPECT_NEAR(b.max.y, 0.38f, 1e-3);
+    }
+    // The arming cycle still scales the beam, now one mesh.
+    Object& beam = find("Levels/Level12/Laser1/Beam");
+    ASSERT_TRUE(until([&] { return beam.transform().localScale().y == 0; }, 3.5));
+    ASSERT_TRUE(until([&] { return beam.transform().localScale().y == 1; }, 3.5));
 }
 
 }  // namespace

@@ -34,10 +34,6 @@ const Reasons kShippedNowhere = {
     {"Controller", "a desktop test mover driven by the mouse and raw keys, not the player's"},
     {"UIPLayerMovement", "a decorative path walker; no screen of ours has a walking figure"},
     {"EnnemiePos", "a registry of enemy points that nothing in the game draws from"},
-    {"CombineMesh",
-     "merging one material's pieces saves no draw call here: instancing already draws every "
-     "copy of a mesh at once and static batching merges floors and walls, so a merged mesh "
-     "is one more distinct mesh to draw (docs/performance.md)"},
 };
 
 /// Component types used by the build list's scenes, through the templates they
