@@ -16,7 +16,7 @@ void show(const Ref<Object>& o, bool on) {
         object->setActive(on);
 }
 
-void write(const Ref<Text>& t, const std::string& s) {
+void setText(const Ref<Text>& t, const std::string& s) {
     if (Text* text = t.get(); text && text->text != s)
         text->text = s;
 }
@@ -48,12 +48,12 @@ void AdvertScreen::onUpdate() {
     show(Panel, showing);
     if (showing) {
         const bool video = ads->showingKind() == AdKind::Rewarded;
-        write(KindText, video ? "Video" : "Advert");
+        setText(KindText, video ? "Video" : "Advert");
         const int left = static_cast<int>(std::ceil(ads->remainingSeconds()));
         if (video && ads->rewardEarned())
-            write(TimeText, "Reward earned");
+            setText(TimeText, "Reward earned");
         else
-            write(TimeText, left > 0 ? std::to_string(left) + " s" : "");
+            setText(TimeText, left > 0 ? std::to_string(left) + " s" : "");
     }
     const bool banner = viewerCloses && !showing && ads->bannerVisible();
     const bool top = ads && ads->bannerPosition() == BannerPosition::Top;
