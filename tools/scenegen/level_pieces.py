@@ -44,8 +44,10 @@ def chapter_keys(win):
 
 
 def card_pictures(hud):
-    """Each granted card shows its own picture rather than a plain tint."""
+    """Each granted card shows its own picture rather than a plain tint, in a
+    square box as the pictures are drawn."""
     for card in child(hud, "Cards")["children"]:
+        component(card, "UiRect")["sizeDelta"] = [52, 52]
         picture = component(card, "Image")
         picture["sprite"] = "keycard_" + card["name"][len("Card_"):]
         picture["color"] = "#ffffffff"
