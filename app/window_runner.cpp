@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/script_runner.h"
+#include "engine/ads/ads_service.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend/gl_backend.h"
 #include "engine/backend/gl_renderer.h"
@@ -99,6 +100,8 @@ std::unique_ptr<WindowRunner> WindowRunner::create(Runtime& runtime, std::string
     r->input_ =
         std::make_unique<WindowInput>(world.system<UiSystem>(), world.system<InputSystem>());
     r->updateScreenSize();
+    // A viewer in front of the window closes adverts; headless runs let them close themselves.
+    ensureAdsService(world).setAutoClose(false);
 
     if (AudioSystem* audio = world.system<AudioSystem>()) {
         std::string soundError;

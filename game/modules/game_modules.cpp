@@ -2,6 +2,7 @@
 #include "game/modules/game_modules.h"
 
 #include "game/ads/ads_manager.h"
+#include "game/ads/advert_screen.h"
 #include "game/ads/no_ads_button.h"
 #include "game/ads/test_ads.h"
 #include "game/catalogue/skins.h"
@@ -83,6 +84,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<AdsManager>("AdsManager");
     registry.add<TestAds>("TestAds");
     registry.add<NoAdsButton>("NoAdsButton");
+    registry.add<AdvertScreen>("AdvertScreen");
     registerLevelObjectComponents(registry);
     registry.add<PlayerMovement>("PlayerMovement");
     registry.add<RigidBodyMvt>("RigidBodyMvt");

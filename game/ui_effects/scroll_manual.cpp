@@ -1,6 +1,8 @@
 // The sliding list.
 #include "game/ui_effects/scroll_manual.h"
 
+#include <algorithm>
+
 namespace sl::game {
 
 void ScrollManual::describe(TypeBuilder<ScrollManual>& t) {
@@ -18,8 +20,11 @@ Routine ScrollManual::Slide() {
     for (int i = 0; i < 11; ++i) {
         a -= 0.1f;
         co_await WaitSeconds{0.04f};
+        // The eleventh step would leave the list one step past its left
+        // end, with a gap before the first item (the view does not spring
+        // back): it stops at the end instead.
         if (ScrollRect* s = scrollRect.get())
-            s->setNormalizedPosition({a, hight});
+            s->setNormalizedPosition({std::max(a, 0.0f), hight});
     }
 }
 

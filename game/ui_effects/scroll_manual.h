@@ -8,8 +8,9 @@
 
 namespace sl::game {
 
-/// From the right end to one step past the left in eleven steps of 0.1,
-/// 0.04 s of game time apart, at the vertical position `hight`.
+/// From the right end to the left in eleven steps of 0.1, 0.04 s of game
+/// time apart, at the vertical position `hight`; the last step, which would
+/// go one past the left end, stays at the end.
 class ScrollManual : public Component {
 public:
     Ref<ScrollRect> scrollRect;

@@ -1,5 +1,6 @@
 # The first scene: camera and profile (kept as authored), the advertising
-# wrapper, the terms panel and the loading animation.
+# wrapper with the advert screen a window shows, the terms panel and the
+# loading animation.
 import json, sys
 from ui import *
 
@@ -49,11 +50,39 @@ front = obj("Front", [canvas(0), stretch(), image("#1e2a3aff")], [
     loading,
 ])
 
+AS = "AdsManager/AdvertScreen"
+
+
+def banner(name, anchor):
+    """The standard banner's strip; a picture only, so drags there still reach the joystick."""
+    return obj(name, [rect((0, anchor), (0, 25 - 50 * anchor), (0, 50), (1, anchor)),
+                      image("#f4f1eaff", raycast=False)], [
+        label("Text", "Advertisement", 22, stretch(), "#7f8c8dff"),
+    ], active=False)
+
+
+# What a window shows of the adverts (headless runs leave it hidden): the
+# playing advert over everything, with its time left and a close button, and
+# the banner. It lives under the wrapper, which survives scene loads.
+advert_screen = obj("AdvertScreen", [canvas(300), stretch(),
+                                     {"type": "AdvertScreen", "Panel": AS + "/Playing",
+                                      "KindText": AS + "/Playing/Kind", "TimeText": AS + "/Playing/Time",
+                                      "BannerBottom": AS + "/BannerBottom", "BannerTop": AS + "/BannerTop"}], [
+    obj("Playing", [stretch(), image("#000000f2")], [
+        label("Kind", "Video", 56, rect((0.5, 0.5), (0, 80), (480, 90)), "#f5c542ff"),
+        label("Time", "", 40, rect((0.5, 0.5), (0, -10), (480, 60)), "#c8d1dcff"),
+        button("Close", "X", [call(AS + ":AdvertScreen", "Close")],
+               rect((1, 1), (-50, -50), (70, 70)), color="#ffffff33", caption_size=36),
+    ], active=False),
+    banner("BannerBottom", 0),
+    banner("BannerTop", 1),
+])
+
 scene = {"objects": [
     camera,
     profile,
     obj("AdsManager", [{"type": "AdsManager", "key": "", "canShowInter": True,
-                        "settings": "settings"}]),
+                        "settings": "settings"}], [advert_screen]),
     obj("levelManagment", [{"type": "levelManagment", "TermsOf": "Front/Terms",
                             "Animation": "Front/Loading", "settings": "settings"}]),
     front,

@@ -7,6 +7,7 @@ from ui import *
 from levelmap import PAD_EXIT, MapError, catalogue_items, load_all
 import skin_screens
 import framing
+import level_pieces
 
 out = sys.argv[1]
 # Every level comes from its map in assets/levels/ (see levelmap.py).
@@ -621,6 +622,7 @@ scene = {"objects": [
 skin_screens.PICKUPS = [(lv.number, (item, kind), at(*xz)) for lv in LEVELS
                         for kind, item, xz in lv.pickups]
 skin_screens.add_skin_pieces(scene)
+level_pieces.add_level_pieces(scene)
 # The wheel screen covers the whole start screen, so it is drawn after every
 # other piece of it (the shop button among them).
 game_control_obj = next(o for o in scene["objects"] if o["name"] == "GameControl")

@@ -84,6 +84,8 @@ def card_list(path, name, y, height, active=True):
                       {"type": "ScrollRect", "content": p + "/Viewport/Content", "viewport": p + "/Viewport",
                        "horizontal": True, "vertical": False,
                        "horizontalScrollbar": p + "/Bar"},
+                      # Each time the list is shown it slides in from the right.
+                      {"type": "ScrollManual", "scrollRect": p, "hight": 1},
                       ], [
         obj("Viewport", [rect((0, 0), (0, 8), (-8, -24), (1, 1)), {"type": "RectMask"}], [
             obj("Content", [rect((0, 0), (0, 0), (520, 0), (0, 1), pivot=(0, 0.5))]),

@@ -317,7 +317,8 @@ protected:
                 break;
             case Screen::shopVideo:
                 ASSERT_TRUE(until([&] { return tap("LevelManager", "OpenSkinMenu").ok; }, 3));
-                frames(1);
+                // The item list slides in from the right for 0.44 s.
+                seconds(0.5);
                 ASSERT_EQ(record("Knife2").nbWatch, 1);
                 break;
             case Screen::itemTry:

@@ -263,7 +263,7 @@ TEST_F(UiEffectsTest, ACountdownFromZeroFinishesInItsFirstFrame) {
     EXPECT_EQ(text.text, "0");
 }
 
-TEST_F(UiEffectsTest, TheListSlidesFromTheRightEndToOneStepPastTheLeft) {
+TEST_F(UiEffectsTest, TheListSlidesFromTheRightEndToTheLeftEndAndStopsThere) {
     Object& list = world.createObject("List");
     list.setActive(false);
     auto& scroll = list.addComponent<ScrollRect>();
@@ -275,8 +275,10 @@ TEST_F(UiEffectsTest, TheListSlidesFromTheRightEndToOneStepPastTheLeft) {
     EXPECT_FLOAT_EQ(scroll.normalizedPosition().y, 0.3f);
     frames(3);  // 0.05 s: the first step
     EXPECT_NEAR(scroll.normalizedPosition().x, 0.9f, 1e-5);
-    frames(40);
-    EXPECT_NEAR(scroll.normalizedPosition().x, -0.1f, 1e-5);
+    frames(27);  // the tenth step (each waits three frames) reaches the left end
+    EXPECT_NEAR(scroll.normalizedPosition().x, 0, 1e-5);
+    frames(10);  // the eleventh, past the end, is held at it
+    EXPECT_NEAR(scroll.normalizedPosition().x, 0, 1e-5);
     EXPECT_FLOAT_EQ(scroll.normalizedPosition().y, 0.3f);
 }
 
