@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/common/event_controller.h"
 #include "game/level/game_control.h"
@@ -122,6 +123,30 @@ TEST_F(ControllerFixture, TheWinPaysTheCountsWholeStepsAtOnceAndTheCountShowsThe
         EXPECT_EQ(gc.CoinsWinText->text, "0");
         EXPECT_EQ(gc.CoinsWin, 0);
     }
+}
+
+TEST_F(ControllerFixture, OnABonusLevelX3PaysTheBaseAnd150AndThePanelSaysSo) {
+    GameControl& gc = level(12, true);
+    gc.WinCoinsText = &textObject(gc.object(), "WinCoins");
+    gc.AddBonuse = &child(gc.object(), "Bonus", true).addComponent<Button>();
+    const int before = Singleton::_instance->coins;
+    kill(12);
+    frames(60 * 2);  // the panel is up, the count not yet
+    EXPECT_EQ(gc.CoinsBonusText->text, "+150");
+    EXPECT_EQ(gc.WinCoinsText->text, "of 88");
+    gc.GetBonuse();
+    EventController::videoRewarded.raise(true);
+    EXPECT_EQ(Singleton::_instance->coins, before + 88 + 150);
+    EXPECT_EQ(gc.CoinsBonuse, 88 + 150);
+    EXPECT_EQ(gc.winPaid(), 88 + 150);
+    EXPECT_EQ(gc.WinCoinsText->text, "of 238");
+    EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before + 238));
+    EventController::videoRewarded.raise(true);  // a second reward pays nothing
+    frames(60 * 3);
+    EXPECT_TRUE(gc.BGspecialProgress->activeSelf()) << "the win goes on to its progress screen";
+    EXPECT_EQ(Singleton::_instance->coins, before + 238);
+    EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before + 238));
+    EXPECT_EQ(gc.CoinsWinText->text, "0");
 }
 
 TEST_F(ControllerFixture, TheEndOfABonusCountdownWinsWhateverTheKills) {
