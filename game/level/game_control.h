@@ -53,7 +53,8 @@ public:
     std::int32_t CoinsWin = 0;
     Ref<Text> CoinsWinText;
     Ref<Text> AllCoinsText;
-    /// Coin balance as displayed; reset from the profile on every profile save.
+    /// The coin balance, set from the profile on every profile save (the win
+    /// panel shows it less what its count has still to show).
     std::int32_t AllCoins = 0;
     std::int32_t LevelIndex = 0;
     Ref<Text> LevelTextIndex;
