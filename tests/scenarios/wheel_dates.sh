@@ -50,6 +50,7 @@ check "reopened 2.5 h later it is still locked" line_matches 5 '^error: '
 check "and the countdown was not restarted" test "$(spin_date)" = "$first"
 reopen 2027-01-05T14:01
 check "reopened 4 h after it was first seen the free spin is back" test "$(echo "$OUT" | sed -n 5p)" = "ok"
+check "with no countdown left on screen" line_matches 6 '^\{"activeInHierarchy":false'
 
 # Switching the culture: written under one, read under another.
 for pair in "en-US de-DE" "de-DE en-US" "en-GB en-US" "en-US en-GB" "ja-JP fr-FR"; do
