@@ -123,6 +123,15 @@ void GameControl::onDisable() {
         EventController::levelBonuseFinished.leave(*this, &GameControl::LevelBonuseFinished);
     EventController::videoRewarded.leave(*this, &GameControl::VideoBonuseRewarded);
     EventController::onchangeItems.leave(*this, &GameControl::InitCoin);
+    // The panel's count stops with its routines; what it still had to show
+    // is in the balance already.
+    if (count_) {
+        count_.reset();
+        uncounted_ = 0;
+        CoinsWin = 0;
+        show(CoinsWinText, "0");
+        showCoins();
+    }
 }
 
 void GameControl::onUpdate() {
