@@ -92,7 +92,7 @@ int playOneLevel(sl::app::Runtime& runtime, const std::atomic<bool>& stop) {
             continue;
         }
         if (wonAt >= 0) {
-            // The win's coins are counted in a few seconds after the win.
+            // The win's coins are saved with the next level half a second after the win.
             int c = s["profile"].value("coins", 0);
             if (c != coins || now() - wonAt > 10) {
                 std::printf("coins %d\n", c);

@@ -171,12 +171,10 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
     if (control && profile && GameControl::levelWon(control)) {
         activity_ = "won";
         steer(inputs, {0, 0});
-        if (screen_ != "win")
-            coinsAtWin_ = profile->coins;
-        // The win panel's next-level button, once the win's coins are paid in
-        // (leaving earlier would forfeit them).
-        bool paid = profile->coins != coinsAtWin_ || now - screenSince_ > kWinWait;
-        if (onScreen("win") && paid)
+        // The win panel's next-level button, once the panel has counted the
+        // win's coins in, as a player watching it would.
+        const bool counted = control->coinsCountedIn() || now - screenSince_ > kWinWait;
+        if (onScreen("win") && counted)
             inputs.tap("GameControl.ContiniueWithoutBonuseReward", "next");
         return true;
     }

@@ -80,7 +80,7 @@ public:
     std::optional<CellView> cellAt(Vec3 p) const;
     /// Seconds of game time a next-level or retry press waits on its screen.
     static constexpr double kScreenPause = 1.0;
-    /// Longest wait on the win screen for the coins to be paid in.
+    /// Longest wait on the win screen for its coins to be counted in.
     static constexpr double kWinWait = 10.0;
     /// Seconds from `now` during which a blinking cone, whose spells `blink`
     /// has watched, cannot see the player: none while it is on or before a
@@ -162,7 +162,6 @@ private:
     std::optional<Vec2> lastStick_;
     double screenSince_ = -1;  // when the current screen was first seen
     std::string screen_;
-    std::int32_t coinsAtWin_ = 0;
 };
 
 }  // namespace sl::game

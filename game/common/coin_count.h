@@ -4,6 +4,7 @@
 // and when they write the profile; the count itself is this one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -39,6 +40,19 @@ public:
     /// True after the 1000th step: the count stops there, paid or not (a step
     /// of 0 never pays).
     bool outOfSteps() const { return steps_ >= kMaxSteps; }
+
+    /// What a count of `amount` pays when it runs to its end: whole steps, the
+    /// last one past the amount, at most 1000 of them; nothing when the step
+    /// is 0. Screens that pay a reward before (or while) showing it count pay
+    /// this, so the count shown and the coins paid agree.
+    static std::int32_t payout(std::int32_t amount, std::int32_t divisions) {
+        const CoinCount count(amount, divisions);
+        if (count.step_ <= 0 || amount <= 0)
+            return 0;
+        const std::int64_t steps = std::min<std::int64_t>(
+            (std::int64_t{amount} + count.step_ - 1) / count.step_, kMaxSteps);
+        return mulSaturated(count.step_, static_cast<std::int32_t>(steps));
+    }
 
     /// a + b held to the 32-bit range, for balances that grow by steps.
     static std::int32_t addSaturated(std::int32_t a, std::int32_t b) {

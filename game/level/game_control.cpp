@@ -1,6 +1,8 @@
 // The game controller's event handlers, its win and loss, and its buttons.
 #include "game/level/game_control.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
@@ -33,6 +35,9 @@ std::string prefixed(const char* prefix, std::int32_t value) {
     return text;
 }
 
+/// What the x3 video pays, whatever the base.
+constexpr std::int32_t kX3Bonus = 150;
+
 }  // namespace
 
 void GameControl::describe(TypeBuilder<GameControl>& t) {
@@ -57,6 +62,7 @@ void GameControl::describe(TypeBuilder<GameControl>& t) {
         .field("TextRequired", &GameControl::TextRequired)
         .field("CoinsBonuse", &GameControl::CoinsBonuse)
         .field("CoinsBonusText", &GameControl::CoinsBonusText)
+        .field("WinCoinsText", &GameControl::WinCoinsText)
         .field("AddBonuse", &GameControl::AddBonuse)
         .field("levelManager", &GameControl::levelManager)
         .field("BGspecialProgress", &GameControl::BGspecialProgress)
@@ -99,6 +105,10 @@ void GameControl::onEnable() {
     }
     EventController::videoRewarded.join(*this, &GameControl::VideoBonuseRewarded);
     EventController::onchangeItems.join(*this, &GameControl::InitCoin);
+    // Switched off mid-win (the skin menu does), its routines stopped: the win
+    // goes on from where it was.
+    if (won_ && !progressShown_)
+        startRoutine(winStarted_ ? LevelCompleted() : YielTowin());
 }
 
 void GameControl::onDisable() {
@@ -113,6 +123,15 @@ void GameControl::onDisable() {
         EventController::levelBonuseFinished.leave(*this, &GameControl::LevelBonuseFinished);
     EventController::videoRewarded.leave(*this, &GameControl::VideoBonuseRewarded);
     EventController::onchangeItems.leave(*this, &GameControl::InitCoin);
+    // The panel's count stops with its routines; what it still had to show
+    // is in the balance already.
+    if (count_) {
+        count_.reset();
+        uncounted_ = 0;
+        CoinsWin = 0;
+        show(CoinsWinText, "0");
+        showCoins();
+    }
 }
 
 void GameControl::onUpdate() {
@@ -140,6 +159,16 @@ void GameControl::InitCoin() {
     show(LevelTextIndex, "Level " + std::to_string(LevelIndex));
     if (Singleton* profile = Singleton::_instance.get())
         AllCoins = profile->coins;
+    if (panelShown_)
+        showCoins();
+}
+
+std::int32_t GameControl::shownCoins() const {
+    return CoinCount::addSaturated(AllCoins, -uncounted_);
+}
+
+void GameControl::showCoins() {
+    show(AllCoinsText, shownCoins());
 }
 
 void GameControl::GameStart(bool b) {
@@ -205,28 +234,67 @@ Routine GameControl::YielTowin() {
 }
 
 void GameControl::GameWin() {
+    if (winStarted_)
+        return;  // a bonus level won by its last kill and its countdown alike
+    winStarted_ = true;
     show(AllCoinsText, AllCoins);
     // Saved and authored values may be near the 32-bit limits: every step
     // saturates rather than wrapping.
     const std::int32_t base = LevelBonuse ? CoinCount::mulSaturated(7, alleennemie) : 50;
     CoinsBonuse = base;
-    show(CoinsBonusText, prefixed("+", CoinCount::mulSaturated(3, base)));
+    show(CoinsBonusText, prefixed("+", kX3Bonus));
     startRoutine(LevelCompleted());
 }
 
 Routine GameControl::LevelCompleted() {
-    EventController::gameWin.raise();
-    if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level = CoinCount::addSaturated(LevelIndex, 1);
-        profile->save();
+    if (!paid_) {
+        EventController::gameWin.raise();
+        payWin();
     }
-    co_await WaitRealSeconds{1};
+    if (!panelShown_) {
+        co_await WaitRealSeconds{1};
+        showWinPanel();
+    }
+    if (!progressShown_) {
+        co_await WaitRealSeconds{3};
+        showProgress(true);
+    }
+}
+
+void GameControl::payWin() {
+    paid_ = true;
+    // What the panel's count will show arriving: whole steps, so the last
+    // one may pass the base. A base too small for a step is paid as it is.
+    const CoinCount count(CoinsBonuse, 10);
+    winPaid_ = count.step() > 0 ? CoinCount::payout(CoinsBonuse, 10) : std::max(CoinsBonuse, 0);
+    uncounted_ = winPaid_;
+    Singleton* profile = Singleton::_instance.get();
+    if (!profile) {
+        AllCoins = CoinCount::addSaturated(AllCoins, winPaid_);
+        return;
+    }
+    const std::int64_t before = profile->coins;
+    profile->level = CoinCount::addSaturated(LevelIndex, 1);
+    // Both in one save: a quit or a kill from here on keeps the win whole.
+    profile->addCoins(winPaid_);
+    // A balance held at its top shows only what it could take in.
+    uncounted_ = static_cast<std::int32_t>(profile->coins - before);
+}
+
+void GameControl::showWinPanel() {
+    panelShown_ = true;
     setActiveIfAlive(WinPanel, true);
     show(CoinsWinText, CoinsWin);
-    show(AllCoinsText, AllCoins);
-    co_await WaitRealSeconds{3};
+    show(WinCoinsText, prefixed("of ", winPaid_));
+    showCoins();
+}
+
+void GameControl::showProgress(bool count) {
+    progressShown_ = true;
     setActiveIfAlive(BGspecialProgress, true);
-    startRoutine(SetupCoin());
+    EventController::gameWin.raise();
+    if (count && uncounted_ > 0)
+        count_ = startRoutine(SetupCoin());
     if (Singleton* profile = Singleton::_instance.get()) {
         profile->level = CoinCount::addSaturated(LevelIndex, 1);
         profile->save();
@@ -234,27 +302,25 @@ Routine GameControl::LevelCompleted() {
 }
 
 Routine GameControl::SetupCoin() {
-    EventController::gameWin.raise();
     CoinsWin = CoinsBonuse;
     show(CoinsWinText, CoinsWin);
     CoinCount count(CoinsWin, 10);
-    while (true) {
+    while (count.step() > 0) {
         co_await WaitRealSeconds{0.04f};
-        if (count.finished()) {
-            if (Singleton* profile = Singleton::_instance.get()) {
-                profile->coins = AllCoins;
-                profile->save();
-            }
-            show(CoinsWinText, "0");
-            co_return;
-        }
-        AllCoins = CoinCount::addSaturated(AllCoins, count.take());
+        if (count.finished())
+            break;
+        uncounted_ = std::max(CoinCount::addSaturated(uncounted_, -count.take()), 0);
         CoinsWin = count.remaining();
         show(CoinsWinText, CoinsWin);
-        show(AllCoinsText, AllCoins);
+        showCoins();
         if (count.outOfSteps())
-            co_return;
+            break;
     }
+    uncounted_ = 0;
+    CoinsWin = 0;
+    show(CoinsWinText, "0");
+    showCoins();
+    count_.reset();
 }
 
 bool GameControl::levelWon(const GameControl* control) {
@@ -283,22 +349,28 @@ void GameControl::GetBonuse() {
 void GameControl::VideoBonuseRewarded(bool b) {
     if (!b || !IsBonuseReward)
         return;
-    stopAllRoutines();
     IsRewardedAfterWin = true;
     Button* button = bonusButton();
     if (!button)
         return;
     world().destroy(button->object());
-    CoinsBonuse = CoinCount::mulSaturated(CoinsBonuse, 4);
-    show(CoinsWinText, CoinsBonuse);
-    AllCoins = CoinCount::addSaturated(AllCoins, 150);
-    Singleton* profile = Singleton::_instance.get();
-    if (profile)
-        profile->coins = AllCoins;
-    show(AllCoinsText, AllCoins);
-    if (profile)
-        profile->save();
-    stopAllRoutines();
+    // The win's own coins are in already; the count that shows them stops,
+    // and the win goes on to its progress screen.
+    if (count_) {
+        stopRoutine(*count_);
+        count_.reset();
+    }
+    uncounted_ = 0;
+    CoinsWin = 0;
+    show(CoinsWinText, "0");
+    winPaid_ = CoinCount::addSaturated(winPaid_, kX3Bonus);
+    CoinsBonuse = winPaid_;
+    show(WinCoinsText, prefixed("of ", winPaid_));
+    if (Singleton* profile = Singleton::_instance.get())
+        profile->addCoins(kX3Bonus);  // its save sets AllCoins again
+    else
+        AllCoins = CoinCount::addSaturated(AllCoins, kX3Bonus);
+    showCoins();
     setActiveIfAlive(GreatJobText, true);
 }
 
@@ -316,6 +388,15 @@ void GameControl::RestartScene() {
 }
 
 void GameControl::LoadScene() {
+    // Left before the progress screen came: the win's coins are in, and its
+    // package step is taken now rather than lost.
+    if (won_ && !progressShown_) {
+        if (!winStarted_)
+            GameWin();
+        if (!paid_)
+            payWin();
+        showProgress(false);
+    }
     world().loadScene(LevelScenes::next(world().sceneCount(), world().activeScene()));
     if (SharedFlags::nbtest == 1) {
         SharedFlags::skinSetter = nullptr;

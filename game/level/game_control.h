@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,15 @@ class LevelManager;
 ///
 /// Win: when `NBkill` equals `alleennemie` (or a bonus countdown ends),
 /// `gameWin` is raised three times: by the win routine 0.4 s after the last
-/// kill (or at the bonus end), at the start of the level-completed routine
-/// (which saves the next level and opens the win panel 1 s later), and at the
-/// start of the coin count 3 s after that (50 coins, or 7 per enemy on a bonus
-/// level, in 10 steps 0.04 s apart, real time). The x3 video pays 150 coins
-/// once per scene.
+/// kill (or at the bonus end), at the start of the level-completed routine,
+/// and when the progress screen comes up 4 s after that. The level-completed
+/// routine pays the win (50 coins, or 7 per enemy on a bonus level, rounded up
+/// to the count's step) in the same save as the next level, so no way of
+/// leaving — a button, the skin menu, a quit or a kill — loses or repeats it;
+/// the win panel opens 1 s later, and 3 s after that the progress screen shows
+/// and the panel counts the paid coins in (10 steps 0.04 s apart, real time)
+/// from the balance before the win. Leaving before the progress screen
+/// showed takes its step at once. The x3 video pays 150 coins once per scene.
 class GameControl : public Component {
 public:
     bool LevelBonuse = false;
@@ -48,7 +53,8 @@ public:
     std::int32_t CoinsWin = 0;
     Ref<Text> CoinsWinText;
     Ref<Text> AllCoinsText;
-    /// Coin balance as displayed; reset from the profile on every profile save.
+    /// The coin balance, set from the profile on every profile save (the win
+    /// panel shows it less what its count has still to show).
     std::int32_t AllCoins = 0;
     std::int32_t LevelIndex = 0;
     Ref<Text> LevelTextIndex;
@@ -59,10 +65,12 @@ public:
     std::vector<CardImages> cardImages;
     /// Notice that a key card is needed.
     Ref<Object> TextRequired;
-    /// Coins of this win (the base amount).
+    /// Coins of this win (the base amount; after the x3 bonus, all the win paid).
     std::int32_t CoinsBonuse = 0;
-    /// Label of the x3 button: "+" and three times the base.
+    /// Label of the x3 button: "+" and what the bonus pays.
     Ref<Text> CoinsBonusText;
+    /// Beside the coins still to count: what this win paid.
+    Ref<Text> WinCoinsText;
     /// The x3 bonus button.
     Ref<Button> AddBonuse;
     /// Source of the current level record; the scene's level manager when unset.
@@ -98,14 +106,26 @@ public:
     /// Retry: the active scene again, in the background.
     void RestartScene();
     /// Next level: the active build index + 1 (the last level scene again past
-    /// the list); ends a one-level skin trial.
+    /// the list); ends a one-level skin trial. A win whose progress screen has
+    /// not shown yet takes that step first.
     void LoadScene();
 
-    /// Win panel values and the base coins, then the level-completed routine.
+    /// Win panel values and the base coins, then the level-completed routine
+    /// (once per scene).
     void GameWin();
 
     /// True once GameLoose ran in this scene (time scale 0, loss panel on).
     bool lost() const { return lost_; }
+    /// Coins this win paid into the profile, the x3 bonus included.
+    std::int32_t winPaid() const { return winPaid_; }
+    /// The balance the win panel shows: the profile's, less what its count has
+    /// still to show.
+    std::int32_t shownCoins() const;
+
+    /// True once the win panel's count has shown all the win paid (or the x3
+    /// bonus ended it).
+    bool coinsCountedIn() const { return progressShown_ && !count_; }
+
     /// True once this scene's level is won: its last enemy is down, or its
     /// bonus countdown ran out (which leaves the profile's state as it was).
     bool won() const { return won_; }
@@ -125,16 +145,34 @@ protected:
 private:
     /// Scaled time: profile state win; 0.4 s; gameWin; 0.1 s; GameWin().
     Routine YielTowin();
-    /// Real time: gameWin, next level saved; 1 s, win panel; 3 s, progress
-    /// screen, coin count, next level saved again.
+    /// Real time: gameWin, the next level and the win's coins saved together;
+    /// 1 s, win panel; 3 s, progress screen and coin count. Started again when
+    /// the controller comes back mid-way (the skin menu switches it off), it
+    /// goes on from the step it had reached.
     Routine LevelCompleted();
-    /// Real time: gameWin; the base counted into the balance in steps of a tenth.
+    /// Real time: the paid coins shown arriving in steps of a tenth.
     Routine SetupCoin();
+    /// The next level and the win's coins, in one save.
+    void payWin();
+    void showWinPanel();
+    /// The progress screen with its package step, gameWin, the count, the
+    /// next level saved again.
+    void showProgress(bool count);
+    void showCoins();
     /// The x3 button, unless it has been destroyed (or is being destroyed).
     Button* bonusButton() const;
 
     bool lost_ = false;
     bool won_ = false;
+    // How far this scene's win got, so no step runs twice or is skipped.
+    bool winStarted_ = false;
+    bool paid_ = false;
+    bool panelShown_ = false;
+    bool progressShown_ = false;
+    std::int32_t winPaid_ = 0;
+    /// Of the coins paid, those the panel's count has not shown yet.
+    std::int32_t uncounted_ = 0;
+    std::optional<RoutineId> count_;
 };
 
 }  // namespace sl::game

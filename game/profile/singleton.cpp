@@ -2,6 +2,7 @@
 #include "game/profile/singleton.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -62,6 +63,16 @@ void Singleton::save() {
     }
     EventController::onchangeItems.raise();
     applySoundMute();
+}
+
+void Singleton::addCoins(std::int64_t amount) {
+    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+    // A change wider than the whole range lands on a limit either way; held to
+    // that width first, the sum cannot leave 64 bits.
+    const std::int64_t change = std::clamp(amount, kLow - kHigh, kHigh - kLow);
+    coins = static_cast<std::int32_t>(std::clamp(std::int64_t{coins} + change, kLow, kHigh));
+    save();
 }
 
 void Singleton::load() {

@@ -58,6 +58,10 @@ public:
     /// fails the file keeps the previous save and memory is not reverted to it,
     /// so the next save writes the changes; the failure goes to the debug log.
     void save();
+    /// Changes the balance by `amount` held to the 32-bit range (so no saved
+    /// extreme wraps, and a price can be taken off whatever the balance), then
+    /// saves. Every payment and purchase goes through here.
+    void addCoins(std::int64_t amount);
     /// Applies the saved record if the file holds one: the profile values, then
     /// for each position below the length of all three lists and of the
     /// catalogue, that entry's state, toWatch and nbWatch. Always finishes by

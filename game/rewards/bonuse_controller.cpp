@@ -38,10 +38,8 @@ Routine BonuseController::Count() {
         co_await WaitPhysicsStep{};
         if (count.finished()) {
             coinsWin = 0;
-            if (Singleton* profile = Singleton::_instance.get()) {
-                profile->coins = CoinCount::addSaturated(profile->coins, coinsDefault - start);
-                profile->save();
-            }
+            if (Singleton* profile = Singleton::_instance.get())
+                profile->addCoins(std::int64_t{coinsDefault} - start);
             co_return;
         }
         coinsDefault = CoinCount::addSaturated(coinsDefault, count.take());

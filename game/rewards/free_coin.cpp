@@ -35,7 +35,9 @@ void FreeCoin::onDisable() {
     // Unheard answers end the request: a later video of another screen must
     // not pay these coins.
     IsWatched = false;
-    // The count stops with the screen; the reward was earned all the same.
+    // The count stops with the screen (also when only this component goes);
+    // the reward was earned all the same.
+    stopAllRoutines();
     if (owed_ > 0) {
         credit(owed_);
         owed_ = 0;
@@ -71,43 +73,39 @@ void FreeCoin::VideoBonuseRewarded(bool b) {
 
 void FreeCoin::PayReward(std::int32_t coins) {
     reward_ = coins;
-    ValueWin = coins;
-    // What the count will pay: whole steps, the last one past the reward.
-    CoinCount whole(coins, 20);
-    while (!whole.finished()) {
-        owed_ = CoinCount::addSaturated(owed_, whole.take());
-        if (whole.outOfSteps())
-            break;
-    }
+    ValueWin = CoinCount::addSaturated(ValueWin, coins);
+    owed_ = CoinCount::addSaturated(owed_, CoinCount::payout(coins, 20));
     setActiveIfAlive(TimeLine, true);
-    startRoutine(Count());
+    // Each reward counts its own draw, so one arriving while another counts
+    // pays both, once each.
+    startRoutine(Count(coins));
 }
 
-Routine FreeCoin::Count() {
+Routine FreeCoin::Count(std::int32_t coins) {
     co_await WaitRealSeconds{1.5f};
-    CoinCount count(ValueWin, 20);
+    CoinCount count(coins, 20);
     while (true) {
         co_await WaitRealSeconds{0.04f};
-        if (count.finished()) {
-            ValueWin = 0;
-            co_return;
-        }
+        if (count.finished())
+            break;
+        const std::int32_t left = count.remaining();
         const std::int32_t step = count.take();
-        ValueWin = count.remaining();
+        ValueWin = std::max(CoinCount::addSaturated(ValueWin, -std::min(step, left)), 0);
         owed_ = std::max(CoinCount::addSaturated(owed_, -step), 0);
         credit(step);
         setActiveIfAlive(TimeLine, false);
         if (count.outOfSteps())
-            co_return;
+            break;
     }
+    // A count out of steps leaves the rest of its draw.
+    ValueWin = std::max(CoinCount::addSaturated(ValueWin, -count.remaining()), 0);
 }
 
 void FreeCoin::credit(std::int32_t coins) {
     if (Singleton* profile = Singleton::_instance.get()) {
-        profile->coins = CoinCount::addSaturated(profile->coins, coins);
+        profile->addCoins(coins);
         AllCoins = profile->coins;
         showText(CoinsText, std::to_string(AllCoins));
-        profile->save();
     } else {
         AllCoins = CoinCount::addSaturated(AllCoins, coins);
         showText(CoinsText, std::to_string(AllCoins));

@@ -43,11 +43,13 @@ protected:
     void onUpdate() override;
 
 private:
-    Routine Count();
+    /// One reward's count: 1.5 s, then its steps.
+    Routine Count(std::int32_t coins);
     /// Adds `coins` to the profile's balance and saves it.
     void credit(std::int32_t coins);
 
     std::int32_t AllCoins = 0;
+    /// Coins of the rewards under way still to count.
     std::int32_t ValueWin = 0;
     bool IsWatched = false;
     std::int32_t reward_ = 0;

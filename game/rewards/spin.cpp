@@ -90,36 +90,47 @@ void Spin::SetUp() {
     AllCoins = profile ? profile->coins : 0;
     showText(CoinsText, std::to_string(AllCoins));
 
-    if (profile && current - profile->AdsspinDate > wheel::kVideoSpinPeriod) {
+    if (profile && profile->AdsspinDate > current) {
+        // The clock went back past the period's start: the period counts from
+        // now, saved, so it ends a day after it was first seen.
+        logLine("Spin: the video spins' period starts later than now; counting from now");
+        profile->AdsspinDate = current;
+        profile->save();
+    } else if (profile && current - profile->AdsspinDate > wheel::kVideoSpinPeriod) {
         profile->AdsspinDate = current;
         profile->AdsSpinVideo = wheel::kVideoSpins;
         profile->save();
     }
 
-    clicked = wheel::countdownStart();
-    if (profile && !profile->spinDate.empty()) {
-        if (auto read = cultureOf(world()).parse(profile->spinDate)) {
-            clicked = *read;
-        } else {
-            // Written under another culture, or edited: count it as never spun
-            // rather than lock the free spin behind a date we cannot read.
-            logLine("Spin: cannot read spinDate '" + profile->spinDate +
-                    "'; the free spin is available");
-        }
-    }
-    if (clicked > current) {
-        // The clock was put back: wait at most one period from now.
-        logLine("Spin: the last free spin is later than now; counting from now");
-        clicked = current;
-    }
-    logLine("Spin: last free spin " + cultureOf(world()).format(clicked));
     dateWait = wheel::countdownStart();
-
-    if (current - clicked >= wheel::kFreeSpinPeriod) {
-        // Also after a countdown that stopped with the screen closed.
+    const Culture culture = cultureOf(world());
+    std::optional<DateTime> last;
+    if (profile && !profile->spinDate.empty()) {
+        last = wheel::readSpinDate(profile->spinDate, culture, current);
+        if (!last)
+            logLine("Spin: no culture reads spinDate '" + profile->spinDate +
+                    "'; counted as never spun");
+    }
+    if (last && *last > current) {
+        // The clock went back (or the text was written ahead): one period from
+        // the first time this is seen, saved, so reopening never restarts it.
+        logLine("Spin: the last free spin is later than now; counting from now");
+        last = current;
+        profile->spinDate = culture.format(current);
+        profile->save();
+    }
+    if (!last || current - *last >= wheel::kFreeSpinPeriod) {
+        // Never spun, or the period is over (also after a countdown that
+        // stopped with the screen closed): no countdown stays on screen.
+        clicked = last.value_or(wheel::countdownStart());
+        logLine("Spin: last free spin " + (last ? culture.format(clicked) : std::string("never")));
+        setActiveIfAlive(Timeobj, false);
+        showText(date, kFreeSpinType);
         tour = true;
         return;
     }
+    clicked = *last;
+    logLine("Spin: last free spin " + culture.format(clicked));
     const int h = current.hour() - clicked.hour();
     const int m = current.minute() - clicked.minute();
     const int s = current.second() - clicked.second();
@@ -247,10 +258,8 @@ void Spin::Ok() {
     Singleton* profile = Singleton::_instance.get();
     if (auto prize = wheel::prize(choix)) {
         showText(CoinsWin, plus(*prize));
-        if (profile) {
-            profile->coins = CoinCount::addSaturated(profile->coins, *prize);
-            profile->save();
-        }
+        if (profile)
+            profile->addCoins(*prize);
     }
     if (type == kFreeSpinType) {
         clicked = now();

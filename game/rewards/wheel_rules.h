@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/platform/culture.h"
 #include "engine/platform/date_time.h"
 #include "engine/platform/time_span.h"
 
@@ -43,6 +45,34 @@ inline float stepDegrees(int nbChoix) {
 /// Step i of `total` is one of the slow last ones.
 inline bool slowStep(int i, int total) {
     return i > total - 30;
+}
+
+/// The last free spin from its saved text, which may have been written under
+/// another culture than the one in use: it is read in `inUse` and in every
+/// other culture the game writes, and where readings differ (03/01 is March
+/// or January) the latest one not after `now` counts, so a misread never frees
+/// a spin early. When every reading is after `now` (the clock went back) the
+/// earliest is given; none when no culture reads the text (never spun).
+inline std::optional<DateTime> readSpinDate(std::string_view text, const Culture& inUse,
+                                            DateTime now) {
+    std::optional<DateTime> past, future;
+    auto consider = [&](const Culture& culture) {
+        const std::optional<DateTime> read = culture.parse(text);
+        if (!read)
+            return;
+        if (*read <= now) {
+            if (!past || *read > *past)
+                past = read;
+        } else if (!future || *read < *future) {
+            future = read;
+        }
+    };
+    consider(inUse);
+    for (std::string_view name : Culture::names()) {
+        if (std::optional<Culture> other = Culture::find(name); other && !(*other == inUse))
+            consider(*other);
+    }
+    return past ? past : future;
 }
 
 /// The countdown clock's starting value: only its time of day is shown.

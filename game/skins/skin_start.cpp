@@ -1,6 +1,8 @@
 // One item card of the shop.
 #include "game/skins/skin_start.h"
 
+#include <cstdint>
+
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"
@@ -138,10 +140,10 @@ void SkinStart::buy() {
             director->play();
         return;
     }
-    profile->coins -= pric;
+    // The item and its price in one save: a quit never keeps one without the other.
     unlock(*skin);
     setButton();
-    profile->save();
+    profile->addCoins(-std::int64_t{pric});
 }
 
 void SkinStart::use() {

@@ -274,8 +274,13 @@ def win_panel():
     return obj("WinPanel", [stretch(), image(DIM), sound("win")], [
         panel("Card", rect(size=(500, 700)), "#1e2a3aff"),
         label("Title", "LEVEL COMPLETE", 46, rect((0.5, 0.5), (0, 280), (520, 80)), "#f5c542ff"),
-        label("CoinsLabel", "Coins won", 28, rect((0.5, 0.5), (0, 200), (400, 44)), "#c8d1dcff"),
-        label("CoinsWin", "0", 72, rect((0.5, 0.5), (0, 130), (400, 96))),
+        # The big number is the coins still to count (0 until the count runs);
+        # beside it, what the win paid.
+        label("CoinsLabel", "Coins left to count", 28, rect((0.5, 0.5), (0, 200), (400, 44)),
+              "#c8d1dcff"),
+        label("CoinsWin", "0", 72, rect((0.5, 0.5), (0, 130), (200, 96))),
+        label("WinCoins", "of 0", 30, rect((0.5, 0.5), (165, 130), (130, 50)), "#f5c542ff",
+              align="MiddleLeft"),
         label("TotalLabel", "Total", 28, rect((0.5, 0.5), (-70, 50), (140, 44)), "#c8d1dcff",
               align="MiddleRight"),
         obj("CoinIcon", [rect((0.5, 0.5), (25, 50), (40, 40)),
@@ -284,7 +289,8 @@ def win_panel():
         button("Bonus", None, [call("GameControl", "GetBonuse")],
                rect((0.5, 0.5), (0, -90), (380, 130)), color="#f39c12ff", children=[
                    label("Amount", "+150", 48, rect((0.5, 0.5), (0, 16), (360, 64))),
-                   label("Hint", "x3 coins: watch a video", 24, rect((0.5, 0.5), (0, -36), (360, 36))),
+                   label("Hint", "bonus coins: watch a video", 24,
+                         rect((0.5, 0.5), (0, -36), (360, 36))),
                ]),
         label("GreatJob", "Great job!", 56, rect((0.5, 0.5), (0, -90), (420, 90)), "#2ecc71ff",
               active=False),
@@ -312,7 +318,8 @@ def game_control():
         "type": "GameControl", "TmeRcanvas": GC + "/Timer",
         "EnnemieDieText": H + "/TopBar/Kills", "AllennemieText": H + "/TopBar/AllEnnemies",
         "WinPanel": W, "LoosePanel": GC + "/LoosePanel", "CoinsWinText": W + "/CoinsWin",
-        "AllCoinsText": W + "/AllCoins", "LevelTextIndex": H + "/TopBar/LevelText",
+        "AllCoinsText": W + "/AllCoins", "WinCoinsText": W + "/WinCoins",
+        "LevelTextIndex": H + "/TopBar/LevelText",
         "AllCanvas": H, "JoysticsObject": H + "/Joystick", "Player": "Player",
         "cardImages": [{"Card": H + "/Cards/Card_" + c, "cardType": c} for c in ("red", "blue", "white")],
         "TextRequired": H + "/CardRequired", "CoinsBonusText": W + "/Bonus/Amount",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "game/common/coin_count.h"
 #include "game/rewards/free_coin.h"
 #include "game/rewards/loose_panel_controller.h"
 #include "game/rewards/spin.h"
@@ -57,10 +58,12 @@ void PrintTo(Screen s, std::ostream* os) {
 
 /// When the answers come.
 enum class When {
-    open,         ///< while the screen that asked is up
-    closed,       ///< after the player left that screen by its own way out
-    sceneChange,  ///< after the scene changed
-    leftPaying,   ///< the reward while open, the screen left while it pays
+    open,           ///< while the screen that asked is up
+    closed,         ///< after the player left that screen by its own way out
+    sceneChange,    ///< after the scene changed
+    leftPaying,     ///< the reward while open, the screen left while it pays
+    againEarly,     ///< a second video watched before the first reward's count starts
+    againCounting,  ///< a second video watched while the first reward counts
 };
 
 const char* nameOf(When w) {
@@ -73,6 +76,10 @@ const char* nameOf(When w) {
             return "scene change";
         case When::leftPaying:
             return "left while paying";
+        case When::againEarly:
+            return "second video before the count";
+        case When::againCounting:
+            return "second video while the count runs";
     }
     return "?";
 }
@@ -97,7 +104,7 @@ struct Row {
     When when;
     /// The watch button takes the tap (a video is ready).
     bool tappable;
-    /// Payments of the screen: 0 or 1.
+    /// Payments of the screen: 0, 1, or 2 for two videos.
     int paid;
     /// The screen's request after the answers, while it is still up.
     bool requested;
@@ -127,6 +134,8 @@ const Row kRows[] = {
     {Screen::freeCoins,     kLongRewardFirst, When::closed,      true,  0, false},
     {Screen::freeCoins,     kLongRewardFirst, When::sceneChange, true,  0, false},
     {Screen::freeCoins,     kRewardFirst,     When::leftPaying,  true,  1, false},
+    {Screen::freeCoins,     kRewardFirst,     When::againEarly,  true,  2, false},
+    {Screen::freeCoins,     kRewardFirst,     When::againCounting, true, 2, false},
     // Wheel, spin for a video: every answer ends the request.
     {Screen::wheel,         kNone,            When::open,        false, 0, false},
     {Screen::wheel,         kRewardFirst,     When::open,        true,  1, false},
@@ -277,8 +286,7 @@ protected:
                 play();
                 downAll();
                 // The win's coins counted in, the package bar up.
-                ASSERT_TRUE(
-                    until([&] { return control()->CoinsWin == 0 && profile().coins == 50; }, 8));
+                ASSERT_TRUE(until([&] { return control()->shownCoins() == 50; }, 8));
                 ASSERT_TRUE(active(std::string(kProgress) + "/SpecialBar"));
                 if (s == Screen::x3)
                     break;
@@ -449,6 +457,13 @@ protected:
             case Screen::freeCoins: {
                 if (coins == 0)
                     return 0;
+                if (!draws_.empty()) {
+                    // Each video pays its own draw, in whole steps.
+                    int paid = 0;
+                    for (int d : draws_)
+                        paid += CoinCount::payout(d, 20);
+                    return coins == paid ? static_cast<int>(draws_.size()) : -1;
+                }
                 FreeCoin* f = world->findObjectOfType<FreeCoin>(true);
                 const int reward = f ? f->lastReward() : 0;
                 const int step = reward / 20;
@@ -546,6 +561,8 @@ protected:
     TryLog tries;
     int scene_ = 0;
     int lastPrize_ = 0;
+    /// The free-coin draws of a row with two videos.
+    std::vector<int> draws_;
     Skin* progress_ = nullptr;
     int progressStart_ = 0;
     Skin* offered_ = nullptr;
@@ -558,6 +575,7 @@ TEST_P(AdsFaults, EveryAdvertBehaviour) {
             continue;
         SCOPED_TRACE(testing::Message()
                      << nameOf(row.screen) << ", " << row.ads << ", " << nameOf(row.when));
+        draws_.clear();
         reach(row.screen, row.ads);
         if (HasFatalFailure())
             return;
@@ -578,6 +596,19 @@ TEST_P(AdsFaults, EveryAdvertBehaviour) {
             frames(2);
             ASSERT_TRUE(ads().isShowing()) << "the video ends before the screen is left";
             leave(row.screen, row.when);
+        }
+        if (row.when == When::againEarly || row.when == When::againCounting) {
+            FreeCoin* f = world->findObjectOfType<FreeCoin>();
+            ASSERT_NE(f, nullptr);
+            frames(3);
+            ASSERT_FALSE(ads().isShowing());
+            draws_.push_back(f->lastReward());
+            // The first count starts 1.5 s after its reward and runs 0.8 s.
+            seconds(row.when == When::againEarly ? 0.6 : 1.8);
+            ASSERT_TRUE(ask(row.screen).ok);
+            frames(3);
+            ASSERT_FALSE(ads().isShowing());
+            draws_.push_back(f->lastReward());
         }
         if (row.when == When::leftPaying) {
             ASSERT_TRUE(until([&] { return active(std::string(kStart) + "/CoinsArriving"); }, 2));

@@ -2,6 +2,7 @@
 // 1000-step stop and balances at the 32-bit limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "game/common/coin_count.h"
@@ -26,6 +27,8 @@ TEST(CoinCount, PaysStepTimesStepsAndStopsAfterTheThousandthStep) {
         {0, 20, 0, 0, 0, true},      // nothing to count
         {-40, 20, -2, 0, 0, true},   // a negative amount ends at the first check
         {100000, 20, 5000, 20, 100000, true},
+        {84, 10, 8, 11, 88, true},  // a bonus level of 12 enemies
+        {std::numeric_limits<std::int32_t>::max(), 10, 214748364, 11, 2362232004, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " / " << c.divisions);
@@ -48,6 +51,9 @@ TEST(CoinCount, PaysStepTimesStepsAndStopsAfterTheThousandthStep) {
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(finished, c.finished);
+        // What a screen pays before its count shows it is what the count pays.
+        EXPECT_EQ(CoinCount::payout(c.amount, c.divisions),
+                  std::min<std::int64_t>(paid, std::numeric_limits<std::int32_t>::max()));
         if (finished) {
             EXPECT_EQ(count.remaining(), 0);
         }

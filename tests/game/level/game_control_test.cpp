@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/common/event_controller.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/profile/save_load.h"
 #include "tests/game/support/profile_fixture.h"
 
 namespace sl::game::test {
@@ -84,7 +86,7 @@ TEST_F(ControllerFixture, TheWinNeedsExactlyTheEnemyTotal) {
     EXPECT_EQ(Singleton::_instance->state, GameState::win);
 }
 
-TEST_F(ControllerFixture, TheCoinCountPaysTheStepTimesTheNumberOfSteps) {
+TEST_F(ControllerFixture, TheWinPaysTheCountsWholeStepsAtOnceAndTheCountShowsThemArriving) {
     struct Case {
         bool bonus;
         int enemies;
@@ -92,28 +94,59 @@ TEST_F(ControllerFixture, TheCoinCountPaysTheStepTimesTheNumberOfSteps) {
         int paid;
     };
     // 50 in 10 steps of 5; 84 in 11 steps of 8 (88); 70 in 10 steps of 7; a
-    // base under 10 has step 0 and stops after 1000 steps without paying.
+    // base under 10 has no step to count by and is paid as it is.
     for (const Case c : {Case{false, 3, 50, 50}, Case{true, 12, 84, 88}, Case{true, 10, 70, 70},
-                         Case{true, 1, 7, 0}}) {
+                         Case{true, 1, 7, 7}}) {
         SCOPED_TRACE(c.enemies);
         GameControl& gc = level(c.enemies, c.bonus);
         const int before = Singleton::_instance->coins;
         kill(c.enemies);
-        frames(60 * 5);  // win routine, panel, the 3 s before the count
+        frames(60 * 2);  // win routine and the panel
+        ASSERT_TRUE(gc.WinPanel->activeSelf());
         EXPECT_EQ(gc.CoinsBonuse, c.base);
-        EXPECT_EQ(gc.CoinsBonusText->text, std::string("+").append(std::to_string(3 * c.base)));
-        // 0.05 s frames: each 0.04 s wait of the count ends on the next frame.
-        for (int i = 0; i < 1100; ++i)
-            world->advance(0.05f);
+        EXPECT_EQ(gc.CoinsBonusText->text, "+150") << "what the x3 video pays";
+        // Paid with the next level, in one save; shown from the old balance.
         EXPECT_EQ(Singleton::_instance->coins, before + c.paid);
-        if (c.paid == 0) {
-            EXPECT_EQ(gc.CoinsWin, 7);  // stopped, not counted down
-            EXPECT_EQ(gc.AllCoins, before);
-        } else {
-            EXPECT_EQ(gc.CoinsWinText->text, "0");
-            EXPECT_LE(gc.CoinsWin, 0);
-        }
+        const auto saved = SaveLoad::read(SaveLoad::filePath(*world)).data;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coins, before + c.paid);
+        EXPECT_EQ(saved->level, 5);
+        EXPECT_EQ(gc.winPaid(), c.paid);
+        EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before));
+        EXPECT_EQ(gc.CoinsWinText->text, "0");
+        frames(60 * 3);  // the count starts
+        // 0.05 s frames: each 0.04 s wait of the count ends on the next frame.
+        for (int i = 0; i < 100; ++i)
+            world->advance(0.05f);
+        EXPECT_EQ(Singleton::_instance->coins, before + c.paid) << "nothing paid twice";
+        EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before + c.paid));
+        EXPECT_EQ(gc.CoinsWinText->text, "0");
+        EXPECT_EQ(gc.CoinsWin, 0);
     }
+}
+
+TEST_F(ControllerFixture, OnABonusLevelX3PaysTheBaseAnd150AndThePanelSaysSo) {
+    GameControl& gc = level(12, true);
+    gc.WinCoinsText = &textObject(gc.object(), "WinCoins");
+    gc.AddBonuse = &child(gc.object(), "Bonus", true).addComponent<Button>();
+    const int before = Singleton::_instance->coins;
+    kill(12);
+    frames(60 * 2);  // the panel is up, the count not yet
+    EXPECT_EQ(gc.CoinsBonusText->text, "+150");
+    EXPECT_EQ(gc.WinCoinsText->text, "of 88");
+    gc.GetBonuse();
+    EventController::videoRewarded.raise(true);
+    EXPECT_EQ(Singleton::_instance->coins, before + 88 + 150);
+    EXPECT_EQ(gc.CoinsBonuse, 88 + 150);
+    EXPECT_EQ(gc.winPaid(), 88 + 150);
+    EXPECT_EQ(gc.WinCoinsText->text, "of 238");
+    EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before + 238));
+    EventController::videoRewarded.raise(true);  // a second reward pays nothing
+    frames(60 * 3);
+    EXPECT_TRUE(gc.BGspecialProgress->activeSelf()) << "the win goes on to its progress screen";
+    EXPECT_EQ(Singleton::_instance->coins, before + 238);
+    EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before + 238));
+    EXPECT_EQ(gc.CoinsWinText->text, "0");
 }
 
 TEST_F(ControllerFixture, TheEndOfABonusCountdownWinsWhateverTheKills) {

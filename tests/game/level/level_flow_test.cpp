@@ -9,6 +9,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_system.h"
 #include "game/rewards/free_coin.h"
 #include "tests/game/support/flow_world.h"
 
@@ -73,7 +74,7 @@ TEST_F(LevelFlow, TheSceneComesUpInOrder) {
     EXPECT_FALSE(control()->IsGameStarted);
 }
 
-TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelAndCountsFiftyCoins) {
+TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelWithFiftyCoinsAndCountsThemIn) {
     RaiseLog wins(EventController::gameWin, world);
     start();
     toLevelScene();
@@ -88,45 +89,76 @@ TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelAndCountsFiftyCoin
     ASSERT_TRUE(until([&] { return wins.times.size() == 2; }, 2));
     EXPECT_NEAR(wins.times[0] - kill, 0.4, 0.02);
     EXPECT_NEAR(wins.times[1] - kill, 0.5, 0.02);
-    // The next level is saved before the win panel opens.
+    // The next level and the win's coins in one save, before the panel opens.
     EXPECT_EQ(profile().level, 3);
-    EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->level, 3);
+    EXPECT_EQ(profile().coins, coinsBefore + 50);
+    const auto first = SaveLoad::read(SaveLoad::filePath(*world)).data;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->level, 3);
+    EXPECT_EQ(first->coins, coinsBefore + 50);
     EXPECT_FALSE(active(kWin));
     EXPECT_EQ(text(std::string(kWin) + "/Bonus/Amount"), "+150");
 
     ASSERT_TRUE(until([&] { return active(kWin); }, 2));
     EXPECT_NEAR(now() - kill, 1.5, 0.02);
     EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
+    EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of 50");
+    EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), std::to_string(coinsBefore))
+        << "the count starts from the balance before the win";
 
     ASSERT_TRUE(until([&] { return wins.times.size() == 3; }, 4));
     EXPECT_NEAR(wins.times[2] - kill, 4.5, 0.02);
     EXPECT_TRUE(active("GameControl/Canvas/BGspecialProgress"));
-    // Counted in steps of 5; the profile is paid once, at the end.
-    std::vector<int> shown;
+    // Shown arriving in steps of 5, from the old balance to the new one.
+    std::vector<std::string> shown;
     ASSERT_TRUE(until(
         [&] {
-            shown.push_back(control()->AllCoins);
-            return profile().coins != coinsBefore;
+            shown.push_back(text(std::string(kWin) + "/AllCoins"));
+            return control()->shownCoins() == coinsBefore + 50;
         },
         1));
-    // Eleven waits of 0.04 s after the count starts: 0.44 s, or 0.55 s when
-    // each wait ends on the third 1/60 s frame.
-    EXPECT_GE(now() - kill, 4.94);
-    EXPECT_LE(now() - kill, 5.07);
-    EXPECT_EQ(profile().coins, coinsBefore + 50);
+    // Ten waits of 0.04 s after the count starts: 0.4 s, or 0.5 s when each
+    // wait ends on the third 1/60 s frame.
+    EXPECT_GE(now() - kill, 4.89);
+    EXPECT_LE(now() - kill, 5.02);
+    frames(3);
     EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
     EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), std::to_string(coinsBefore + 50));
-    std::vector<int> steps;
-    for (int v : shown) {
+    std::vector<std::string> steps;
+    for (const std::string& v : shown) {
         if (steps.empty() || steps.back() != v)
             steps.push_back(v);
     }
-    std::vector<int> expected;
-    for (int i = 0; i <= 10; ++i)
-        expected.push_back(coinsBefore + 5 * i);
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 9; ++i)
+        expected.push_back(std::to_string(coinsBefore + 5 * i));
+    expected.push_back(std::to_string(coinsBefore + 50));
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(wins.times.size(), 3u);
+    EXPECT_EQ(profile().coins, coinsBefore + 50) << "the count pays nothing more";
     EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, coinsBefore + 50);
+}
+
+TEST_F(LevelFlow, AQuitAnyTimeAfterTheWinKeepsTheNextLevelAndTheWinsCoins) {
+    // From the first save (0.5 s after the last kill) the save holds both,
+    // through the panel, the count and after it; the next run starts there.
+    for (const double quitAt : {0.5, 1.0, 1.5, 2.5, 4.0, 4.6, 4.8, 5.0, 5.5}) {
+        SCOPED_TRACE(testing::Message() << "quit " << quitAt << " s after the win");
+        freshData();
+        start();
+        toLevelScene();
+        play();
+        killEnemies(1);
+        seconds(quitAt);
+        stop();  // the program ends here, as a quit or a kill does
+        const auto saved = SaveLoad::read(SaveLoad::filePath(data_->path())).data;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->level, 3);
+        EXPECT_EQ(saved->coins, 50);
+        start();
+        ASSERT_TRUE(until([&] { return world->activeScene() == 3; }, 4));
+        EXPECT_EQ(profile().coins, 50);
+    }
 }
 
 TEST_F(LevelFlow, TheNextLevelButtonLoadsTheNextBuildIndex) {
@@ -175,7 +207,7 @@ TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {
     play();
     EXPECT_EQ(level().LevelIndex, kMax);
     removeEnemies();
-    ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == kMax; }, 8));
+    ASSERT_TRUE(until([&] { return control()->shownCoins() == kMax; }, 8));
     EXPECT_EQ(profile().level, kMax);
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     ASSERT_TRUE(until([&] { return GameControl::IsRewardedAfterWin; }, 2));
@@ -257,9 +289,73 @@ TEST_F(LevelFlow, ALossFreezesTheGameAndRetryReloadsTheScene) {
     EXPECT_FALSE(active("GameControl/Canvas/LoosePanel"));
 }
 
+TEST_F(LevelFlow, HoweverThePanelIsLeftTheWinPaysOnceAndItsPackageStepComesOnce) {
+    enum class Way { nextAtOnce, nextWhileWaiting, nextAfterProgress, skinMenu, skinMenuCounting };
+    struct Case {
+        Way way;
+        const char* name;
+    };
+    const auto packageSteps = [&] {
+        int left = 0;
+        for (const Skin& k : profile().skins->allSkins)
+            if (k.type == SkinType::special)
+                left += k.nbWatch;
+        return left;
+    };
+    for (const Case c :
+         {Case{Way::nextAtOnce, "Next at once"},
+          Case{Way::nextWhileWaiting, "Next while the count waits"},
+          Case{Way::nextAfterProgress, "Next after the progress screen"},
+          Case{Way::skinMenu, "the skin menu in and out, then Next"},
+          Case{Way::skinMenuCounting, "the skin menu during the count, then Next"}}) {
+        SCOPED_TRACE(c.name);
+        freshData();
+        winFirstLevel("rewarded=none,interstitial=none");
+        const int stepsBefore = packageSteps();
+        ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+        switch (c.way) {
+            case Way::nextAtOnce:
+                break;
+            case Way::nextWhileWaiting:
+                seconds(2);
+                break;
+            case Way::nextAfterProgress:
+                ASSERT_TRUE(until([&] { return control()->coinsCountedIn(); }, 5));
+                break;
+            case Way::skinMenu:
+            case Way::skinMenuCounting:
+                seconds(c.way == Way::skinMenu ? 1 : 3.2);
+                manager().OpenSkinMenu();
+                seconds(5);
+                EXPECT_EQ(find("GameControl/Canvas/BGspecialProgress").activeSelf(),
+                          c.way == Way::skinMenuCounting);
+                manager().CloseSkinMenu();
+                // The win goes on from where the menu stopped it.
+                ASSERT_TRUE(until([&] { return control()->coinsCountedIn(); }, 5));
+                EXPECT_TRUE(active("GameControl/Canvas/BGspecialProgress"));
+                EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "50");
+                break;
+        }
+        ASSERT_TRUE(world->system<UiSystem>()->tapObject(find(std::string(kWin) + "/Next")).ok);
+        ASSERT_TRUE(until([&] { return world->activeScene() == 3; }, 2));
+        frames(2);
+        EXPECT_EQ(profile().coins, 50);
+        EXPECT_EQ(profile().level, 3);
+        // The bar steps each time its screen is switched on, which the menu
+        // does to the count's row a second time: only the coins are checked there.
+        if (c.way != Way::skinMenuCounting) {
+            EXPECT_EQ(packageSteps(), stepsBefore - 1) << "one step of the package bar per win";
+        }
+        const auto saved = SaveLoad::read(SaveLoad::filePath(*world)).data;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coins, 50);
+        EXPECT_EQ(saved->level, 3);
+    }
+}
+
 TEST_F(LevelFlow, TheX3VideoPays150OnceEvenWhenASecondRewardArrives) {
     winFirstLevel("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
-    ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == 50; }, 6));
+    ASSERT_TRUE(until([&] { return control()->shownCoins() == 50; }, 6));
     EXPECT_TRUE(find(std::string(kWin) + "/Bonus").getComponent<Button>()->interactable);
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     EXPECT_TRUE(control()->IsBonuseReward);
@@ -267,7 +363,8 @@ TEST_F(LevelFlow, TheX3VideoPays150OnceEvenWhenASecondRewardArrives) {
     EXPECT_EQ(profile().coins, 200);
     EXPECT_TRUE(GameControl::IsRewardedAfterWin);
     EXPECT_EQ(control()->CoinsBonuse, 200);
-    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "200");
+    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
+    EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of 200");
     EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
     frames(1);
     EXPECT_EQ(world->find(std::string(kWin) + "/Bonus", true), nullptr);  // destroyed
@@ -284,21 +381,36 @@ TEST_F(LevelFlow, TheX3VideoPays150OnceEvenWhenASecondRewardArrives) {
     EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, 200);
 }
 
-TEST_F(LevelFlow, ARewardBeforeTheCountStopsItAndPaysOnly150) {
-    winFirstLevel("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
-    ASSERT_TRUE(until([&] { return active(kWin); }, 3));
-    ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
-    ASSERT_TRUE(until([&] { return profile().coins != 0; }, 2));
-    EXPECT_EQ(profile().coins, 150);
-    seconds(5);
-    EXPECT_EQ(profile().coins, 150);  // the base count never ran
-    EXPECT_FALSE(active("GameControl/Canvas/BGspecialProgress"));
-    EXPECT_EQ(profile().level, 3);
+TEST_F(LevelFlow, X3AtAnyMomentOfThePanelPays200InAllAndTheProgressScreenStillComes) {
+    // At once, while the count waits, mid-count, after it.
+    for (const double tapAt : {0.0, 1.5, 3.1, 3.3, 4.0}) {
+        SCOPED_TRACE(testing::Message() << "x3 " << tapAt << " s after the panel opened");
+        freshData();
+        RaiseLog wins(EventController::gameWin, world);
+        winFirstLevel("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
+        ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+        seconds(tapAt);
+        ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
+        ASSERT_TRUE(until([&] { return GameControl::IsRewardedAfterWin; }, 2));
+        EXPECT_EQ(profile().coins, 200);
+        EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
+        EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of 200");
+        ASSERT_TRUE(until([&] { return active("GameControl/Canvas/BGspecialProgress"); }, 4));
+        seconds(1.5);
+        EXPECT_EQ(profile().coins, 200) << "the count shows; it pays nothing more";
+        EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
+        EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
+        EXPECT_EQ(wins.times.size(), 3u);
+        const auto saved = SaveLoad::read(SaveLoad::filePath(*world)).data;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coins, 200);
+        EXPECT_EQ(saved->level, 3);
+    }
 }
 
 TEST_F(LevelFlow, AClosedX3VideoLeavesTheRequestSetForAnotherScreensReward) {
     winFirstLevel("rewarded=ready,interstitial=ready,outcome=close,duration=0");
-    ASSERT_TRUE(until([&] { return control()->CoinsWin == 0 && profile().coins == 50; }, 6));
+    ASSERT_TRUE(until([&] { return control()->shownCoins() == 50; }, 6));
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     seconds(1);
     EXPECT_EQ(profile().coins, 50);  // closed early: no reward

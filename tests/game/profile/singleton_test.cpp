@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "game/automation/profile_report.h"
@@ -78,6 +79,39 @@ TEST_F(SingletonTest, SaveWritesReloadsRaisesAndMutes) {
     EXPECT_EQ(file.record.coins, 1);
     EXPECT_FALSE(audioOf(p).mute);
     EXPECT_EQ(items.raised, 2);
+}
+
+TEST_F(SingletonTest, AddingCoinsHoldsTheBalanceToThe32BitRangeAndSavesIt) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t coins;
+        std::int64_t amount;
+        std::int32_t after;
+    };
+    for (const Case c : {
+             Case{50, 150, 200},
+             Case{50, -50, 0},
+             Case{static_cast<std::int32_t>(kMax - 20), 50, static_cast<std::int32_t>(kMax)},
+             // A price taken off a balance saved at the lower limit.
+             Case{static_cast<std::int32_t>(kMin), -3000, static_cast<std::int32_t>(kMin)},
+             Case{static_cast<std::int32_t>(kMin), -kMin, 0},
+             Case{static_cast<std::int32_t>(kMax), kMin, -1},
+             Case{0, std::numeric_limits<std::int64_t>::max(), static_cast<std::int32_t>(kMax)},
+             Case{0, std::numeric_limits<std::int64_t>::min(), static_cast<std::int32_t>(kMin)},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.coins << " + " << c.amount);
+        Singleton& p = start();
+        p.coins = c.coins;
+        p.save();
+        ItemsListener items;
+        p.addCoins(c.amount);
+        EXPECT_EQ(p.coins, c.after);
+        EXPECT_EQ(items.raised, 1) << "one save";
+        const NrbfReadResult file = fileRecord();
+        ASSERT_EQ(file.status, NrbfReadStatus::Ok) << file.error;
+        EXPECT_EQ(file.record.coins, c.after);
+    }
 }
 
 TEST_F(SingletonTest, ARestartRestoresSavedFieldsButNotInProgress) {

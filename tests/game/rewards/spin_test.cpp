@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "game/profile/save_load.h"
 #include "game/rewards/wheel_rules.h"
 #include "tests/game/rewards/rewards_fixture.h"
 
@@ -122,10 +123,10 @@ TEST_F(SpinTest, ASpinAtHalfPastElevenOpenedAtHalfPastMidnightCountsThreeHoursDo
     EXPECT_TRUE(w.timeobj->activeSelf());
 }
 
-TEST_F(SpinTest, ASpinDateThatCannotBeReadCountsAsNeverSpunAndIsKept) {
+TEST_F(SpinTest, ASpinDateNoCultureReadsCountsAsNeverSpunAndIsKept) {
     wrapper("rewarded=ready,duration=0");
     Singleton& p = makeProfile();
-    for (const char* stored : {"2026-03-01 09:00", "31.12.2026 10:00:00", "soon"}) {
+    for (const char* stored : {"2026-03-01 09:00", "31.13.2026 10:00:00", "soon"}) {
         SCOPED_TRACE(stored);
         p.spinDate = stored;
         p.save();
@@ -133,24 +134,74 @@ TEST_F(SpinTest, ASpinDateThatCannotBeReadCountsAsNeverSpunAndIsKept) {
         WheelScreen w = makeWheel();
         w.root->setActive(true);
         EXPECT_TRUE(w.spin->freeSpinAvailable());
-        EXPECT_TRUE(log.contains("cannot read spinDate"));
+        EXPECT_TRUE(log.contains("no culture reads spinDate"));
         EXPECT_EQ(profile().spinDate, stored) << "left as it was until the next free spin";
         world.destroy(*w.root);
         frames(1);
     }
 }
 
-TEST_F(SpinTest, ALastSpinLaterThanNowWaitsAtMostOnePeriod) {
+TEST_F(SpinTest, NeverSpunOffersTheFreeSpinWhateverTheClockSays) {
+    wrapper("rewarded=ready,duration=0");
+    makeProfile();
+    // Before the date the countdown's clock starts from, too.
+    for (const DateTime at : {DateTime(1990, 1, 1, 12, 0, 0), DateTime(1999, 12, 31, 23, 0, 0),
+                              DateTime(1900, 1, 1, 0, 0, 0), DateTime(2026, 3, 1, 10, 0, 0)}) {
+        SCOPED_TRACE(written(at));
+        setNow(at);
+        WheelScreen w = makeWheel();
+        w.root->setActive(true);
+        frames(1);
+        EXPECT_TRUE(w.spin->freeSpinAvailable());
+        EXPECT_TRUE(w.free->interactable);
+        EXPECT_FALSE(w.timeobj->activeSelf());
+        EXPECT_EQ(profile().spinDate, "");
+        world.destroy(*w.root);
+        frames(1);
+    }
+}
+
+TEST_F(SpinTest, ALastSpinLaterThanNowWaitsOnePeriodFromWhenItIsFirstSeenHoweverOftenReopened) {
     wrapper("rewarded=ready,duration=0");
     Singleton& p = makeProfile();
-    p.spinDate = written(wallTime + TimeSpan(30, 0, 0));  // the clock was put back a day
+    // The clock was put back by more than a day (the 13th: no culture reads
+    // it as another date).
+    setNow(DateTime(2026, 3, 13, 10, 0, 0, DateTime::Kind::Local));
+    p.spinDate = written(wallTime + TimeSpan(30, 0, 0));
     p.save();
     WheelScreen w = makeWheel();
-    w.root->setActive(true);
-    EXPECT_FALSE(w.spin->freeSpinAvailable());
+    struct Opening {
+        TimeSpan after;  // since the first opening
+        bool available;
+    };
+    const DateTime first = wallTime;
+    for (const Opening o : {Opening{TimeSpan(0, 0, 0), false}, Opening{TimeSpan(2, 0, 0), false},
+                            Opening{TimeSpan(3, 59, 0), false}, Opening{TimeSpan(4, 0, 0), true},
+                            Opening{TimeSpan(5, 0, 0), true}}) {
+        SCOPED_TRACE(written(first + o.after));
+        setNow(first + o.after);
+        w.root->setActive(true);
+        frames(1);
+        EXPECT_EQ(w.spin->freeSpinAvailable(), o.available);
+        EXPECT_EQ(profile().spinDate, written(first)) << "counted from the first sight, saved";
+        EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(world)).data->spinDate, written(first));
+        EXPECT_EQ(w.timeobj->activeSelf(), !o.available);
+        w.root->setActive(false);
+    }
+}
+
+TEST_F(SpinTest, AStaleCountdownGoesWhenTheFreeSpinIsBackOnReopening) {
+    WheelScreen w = open();
+    freeSpin(w);
+    seconds(3.1);
+    EXPECT_EQ(w.date->text, "3:59:57");
+    w.root->setActive(false);
     moveClock(TimeSpan(4, 0, 0));
-    seconds(1.1);
+    w.root->setActive(true);
+    frames(2);
     EXPECT_TRUE(w.spin->freeSpinAvailable());
+    EXPECT_FALSE(w.timeobj->activeSelf()) << "no frozen countdown under the free spin";
+    EXPECT_EQ(w.date->text, "tourne");
 }
 
 TEST_F(SpinTest, EveryLandingIsOneOfTheFirstSixSegmentsAndTheWheelStopsOnIt) {
@@ -265,6 +316,31 @@ TEST_F(SpinTest, TheVideoSpinsComeBackWhenTheScreenOpensMoreThanADayAfterThePeri
         moveClock(s.after);
         w.root->setActive(true);
         EXPECT_EQ(profile().AdsSpinVideo, s.left);
+    }
+}
+
+TEST_F(SpinTest, AVideoPeriodThatStartsLaterThanNowCountsFromWhenItIsFirstSeen) {
+    wrapper("rewarded=ready,duration=0");
+    Singleton& p = makeProfile();
+    // All five used with the clock four years ahead.
+    p.AdsspinDate = DateTime(2030, 3, 1, 10, 0, 0, DateTime::Kind::Local);
+    p.AdsSpinVideo = 0;
+    p.save();
+    WheelScreen w = makeWheel();
+    const DateTime first = wallTime;
+    struct Opening {
+        TimeSpan after;
+        int left;
+    };
+    for (const Opening o : {Opening{TimeSpan(0, 0, 0), 0}, Opening{TimeSpan(12, 0, 0), 0},
+                            Opening{TimeSpan(24, 0, 0), 0}, Opening{TimeSpan(24, 0, 1), 5}}) {
+        SCOPED_TRACE(written(first + o.after));
+        setNow(first + o.after);
+        w.root->setActive(true);
+        frames(1);
+        EXPECT_EQ(profile().AdsSpinVideo, o.left);
+        EXPECT_LE(profile().AdsspinDate, wallTime);
+        w.root->setActive(false);
     }
 }
 

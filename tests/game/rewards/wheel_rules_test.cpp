@@ -42,5 +42,36 @@ TEST(WheelRulesTest, PrizesFollowTheSegmentsAndOnlyTheTableIsPaid) {
     EXPECT_EQ(prize(-1), std::nullopt);
 }
 
+TEST(WheelRulesTest, ASpinDateIsReadUnderEveryCultureAndTheLatestReadingNotAfterNowCounts) {
+    struct Case {
+        const char* text;
+        const char* inUse;
+        DateTime now;
+        std::optional<DateTime> read;
+    };
+    const DateTime jan3(2027, 1, 3, 16, 0, 0);
+    const DateTime spun(2027, 1, 3, 15, 4, 5);
+    for (const Case c : {
+             // Written under en-GB, read under en-US: March 1 is still to come.
+             Case{"03/01/2027 15:04:05", "en-US", jan3, spun},
+             // Only the other cultures read it.
+             Case{"1/3/2027 3:04:05 PM", "de-DE", jan3, spun},
+             Case{"03.01.2027 15:04:05", "en-US", jan3, spun},
+             Case{"2027/01/03 15:04:05", "fr-FR", jan3, spun},
+             // Both readings past: the later one, so a misread frees nothing early.
+             Case{"02/01/2027 10:00:00", "en-GB", DateTime(2027, 3, 1, 0, 0, 0),
+                  DateTime(2027, 2, 1, 10, 0, 0)},
+             // Every reading ahead of the clock: the earliest, for the caller to count from now.
+             Case{"12/30/2027 10:00:00", "en-US", jan3, DateTime(2027, 12, 30, 10, 0, 0)},
+             Case{"soon", "en-US", jan3, std::nullopt},
+             Case{"", "en-GB", jan3, std::nullopt},
+         }) {
+        SCOPED_TRACE(std::string(c.text) + " under " + c.inUse);
+        const std::optional<Culture> culture = Culture::find(c.inUse);
+        ASSERT_TRUE(culture);
+        EXPECT_EQ(readSpinDate(c.text, *culture, c.now), c.read);
+    }
+}
+
 }  // namespace
 }  // namespace sl::game::wheel
