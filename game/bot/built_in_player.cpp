@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/bot_cone.h"
@@ -91,6 +92,26 @@ std::string pathOf(const Object& o) {
     for (const Object* p = o.parent(); p; p = p->parent())
         path = p->name() + "/" + path;
     return path;
+}
+
+/// How far a collider turning about its object's vertical axis reaches from
+/// that axis, whatever its heading now: a box's farthest corner; for other
+/// shapes the half diagonal of its bounds, which is never short.
+float sweepRadius(const Collider& c) {
+    const Transform& t = c.object().transform();
+    const Vec3 pivot = t.position();
+    auto across = [&](Vec3 p) { return std::hypot(p.x - pivot.x, p.z - pivot.z); };
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        const Vec3 h{std::fabs(box->size.x) * 0.5f, std::fabs(box->size.y) * 0.5f,
+                     std::fabs(box->size.z) * 0.5f};
+        float r = 0;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                r = std::max(r, across(t.transformPoint(c.center + Vec3{sx * h.x, 0, sz * h.z})));
+        return r;
+    }
+    const Aabb b = c.bounds();
+    return std::max(across(b.min), across(b.max));
 }
 
 bool live(const Object* o) {
@@ -270,6 +291,10 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         physics.overlapSphere(c + Vec3{0, 0.9f, 0}, kClearance, kBlockMask, hits,
                               QueryTriggers::Ignore);
         for (Collider* h : hits) {
+            // A spinner's bar lies wherever it happened to be at this look:
+            // its sweep is timed below instead.
+            if (std::find(spinners.begin(), spinners.end(), h) != spinners.end())
+                continue;
             auto door = std::find_if(doorColliders_.begin(), doorColliders_.end(),
                                      [&](const Ref<Collider>& d) { return d.get() == h; });
             if (door != doorColliders_.end())
@@ -287,7 +312,7 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         Spinner sp;
         sp.body = Ref<Transform>(&s->object().transform());
         sp.centre = s->object().transform().position();
-        sp.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f + 0.25f;
+        sp.radius = sweepRadius(*s) + 0.25f;
         for (int i = 0; i < n; ++i) {
             float d = distance(grid_.centre(i, mid.y), {sp.centre.x, mid.y, sp.centre.z});
             if (d < 1.0f)
