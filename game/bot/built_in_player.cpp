@@ -66,6 +66,10 @@ constexpr float kConeMargin = 0.8f;
 constexpr float kDroneMargin = 0.5f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
+/// Seconds a pausing patrol stands at each waypoint (its WaitingTask).
+constexpr double kTaskPause = 3.0;
+/// A turn of more than this many degrees may go either way round.
+constexpr float kReversal = 150.0f;
 /// Detection times at or below this leave no time for a sweep to pass.
 constexpr float kQuickDetect = 0.15f;
 /// Seconds before a blinking cone's off spell ends from which it counts as seeing.
@@ -423,47 +427,84 @@ void BuiltInPlayer::gatherWatchers() {
         // Walk the enemy forward as its patrol does: toward its waypoint at
         // its speed, turning a fifth of the way per 1/5 s, the next waypoint
         // once within 1 of this one.
-        Vec3 pos = e->transform().position();
-        Vec3 eyeOffset = view->transform().position() - pos;
-        float yaw = yawOf(view->transform().forward());
+        const Vec3 eyeOffset = view->transform().position() - e->transform().position();
         const Pathe* route = e->pathe.get();
-        int index = e->indexPoint;
         Transform* target = e->target.get();
-        Vec3 goal = target ? target->position() : pos;
         bool moving = target && e->IsGameStart && !e->isStopping();
         // The patrol looks for its waypoint every 0.2 s: at the times its
         // target was seen to change, and every 0.2 s on.
+        const bool known = watch_.count(e) != 0;
         Watch& seen = watch_[e];
         if (seen.target != target) {
             seen.target = target;
             seen.changed = world_.time().time;
+            seen.sawChange = known;
         }
-        float sinceCheck = static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
-        float nextCheck = 0.2f - sinceCheck;
-        float t = 0, nextSample = 0;
-        while (t <= kLookAhead + 1e-4f) {
-            if (t >= nextSample - 1e-4f) {
-                w.poses.push_back({pos + eyeOffset, yaw});
-                nextSample += kLookStep;
-            }
-            if (moving) {
-                Vec3 to = goal - pos;
-                to.y = 0;
-                if (to.length() > 1e-5f) {
-                    pos += to.normalized() * std::min(to.length(), e->speed * kSimStep);
-                    float want = yawOf(to);
-                    yaw += wrapDegrees(want - yaw) * std::min(1.0f, 5 * kSimStep);
+        // A pausing patrol stands at its waypoint for a while, then heads for
+        // the next one: from the end of the pause when its start was seen,
+        // or from any moment when it was not (a take-over mid-pause).
+        double resumeIn = -1;
+        if (e->IsTask && !target && e->IsGameStart && route && !route->Points.empty())
+            resumeIn = seen.sawChange
+                           ? std::max(0.0, seen.changed + kTaskPause - world_.time().time)
+                           : 0.0;
+        const float sinceCheck =
+            static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
+        // A turn right about (a patrol's end) may go either way: the heading's
+        // last bits choose. When the walk meets one, it is walked again
+        // turning the other way, and both count.
+        bool reversal = false;
+        auto walk = [&](bool otherWay) {
+            std::vector<std::pair<Vec3, float>> poses;
+            Vec3 pos = e->transform().position();
+            float yaw = yawOf(view->transform().forward());
+            int index = e->indexPoint;
+            Vec3 goal = target ? target->position() : pos;
+            bool walking = moving;
+            float nextCheck = 0.2f - sinceCheck;
+            float t = 0, nextSample = 0;
+            while (t <= kLookAhead + 1e-4f) {
+                if (!walking && resumeIn >= 0 && t >= resumeIn) {
+                    walking = true;
+                    index = (index + 1) % static_cast<int>(route->Points.size());
+                    if (Transform* p = route->Points[index].get())
+                        goal = p->position();
                 }
-                if (t >= nextCheck - 1e-4f) {
-                    nextCheck += 0.2f;
-                    if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
-                        index = (index + 1) % static_cast<int>(route->Points.size());
-                        if (Transform* p = route->Points[index].get())
-                            goal = p->position();
+                if (t >= nextSample - 1e-4f) {
+                    poses.push_back({pos + eyeOffset, yaw});
+                    nextSample += kLookStep;
+                }
+                if (walking) {
+                    Vec3 to = goal - pos;
+                    to.y = 0;
+                    if (to.length() > 1e-5f) {
+                        pos += to.normalized() * std::min(to.length(), e->speed * kSimStep);
+                        float turn = wrapDegrees(yawOf(to) - yaw);
+                        if (std::fabs(turn) > kReversal) {
+                            reversal = true;
+                            if (otherWay)
+                                turn -= turn > 0 ? 360.0f : -360.0f;
+                        }
+                        yaw += turn * std::min(1.0f, 5 * kSimStep);
+                    }
+                    if (t >= nextCheck - 1e-4f) {
+                        nextCheck += 0.2f;
+                        if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
+                            index = (index + 1) % static_cast<int>(route->Points.size());
+                            if (Transform* p = route->Points[index].get())
+                                goal = p->position();
+                        }
                     }
                 }
+                t += kSimStep;
             }
-            t += kSimStep;
+            return poses;
+        };
+        w.poses = walk(false);
+        if (reversal) {
+            Watcher other = w;
+            other.poses = walk(true);
+            watchers_.push_back(std::move(other));
         }
         watchers_.push_back(std::move(w));
     }

@@ -145,6 +145,7 @@ private:
     struct Watch {
         const Transform* target = nullptr;
         double changed = 0;
+        bool sawChange = false;  // a change seen, not the first look
     };
     std::map<const EnnemiePatrol*, Watch> watch_;
     std::vector<Hazard> hazards_;
