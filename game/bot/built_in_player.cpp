@@ -29,6 +29,7 @@
 #include "game/player/player_movement.h"
 #include "game/player/rotator_velocity.h"
 #include "game/profile/singleton.h"
+#include "game/skins/pickup.h"
 #include "game/ui_effects/canvas_message_controller.h"
 
 namespace sl::game {
@@ -707,6 +708,28 @@ std::vector<Vec3> BuiltInPlayer::targets() const {
     return out;
 }
 
+int BuiltInPlayer::pickupGoal() const {
+    Object* root = level_.get();
+    if (!root)
+        return -1;
+    int goal = -1;
+    for (Pickup* p : root->getComponentsInChildren<Pickup>()) {
+        if (p->thisskin.type != SkinType::wap || !live(&p->object()))
+            continue;
+        // Its trigger reaches past the player's capsule: a cell whose centre
+        // is within half a unit of it touches it.
+        const Vec3 at = p->transform().position();
+        for (int i = 0; i < grid_.count(); ++i) {
+            if (!path_.reached(i) || danger_[i] || touched_[i] || hazard_[i] ||
+                distance(grid_.centre(i, at.y), at) > 0.5f)
+                continue;
+            if (goal < 0 || path_.cost[i] < path_.cost[goal])
+                goal = i;
+        }
+    }
+    return goal;
+}
+
 bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
     Vec3 d = b - a;
     d.y = 0;
@@ -889,6 +912,14 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
             walkTo(inputs, best, me);
             return;
         }
+    }
+
+    // A weapon lying on the level is taken on the way, where the way to it
+    // is safe: the player then fights with it.
+    if (int pick = pickupGoal(); pick >= 0) {
+        activity_ = "taking a pickup";
+        walkTo(inputs, pick, me);
+        return;
     }
 
     float reach = events ? events->RangeWeopen : 3.0f;

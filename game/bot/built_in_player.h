@@ -113,6 +113,9 @@ private:
     /// player's cell; danger is a wall unless `throughDanger`, then only dear.
     void search(int start, bool throughDanger);
     std::vector<Vec3> targets() const;
+    /// The cheapest safe cell from which a weapon lying on the level is
+    /// taken, or -1.
+    int pickupGoal() const;
     void walkTo(BotInputs& inputs, int goal, Vec3 player);
     bool lineOpen(Vec3 a, Vec3 b) const;
     bool teleportStep(BotInputs& inputs);
