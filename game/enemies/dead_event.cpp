@@ -29,7 +29,8 @@ void DeadEvent::describe(TypeBuilder<DeadEvent>& t) {
         .field("Down", &DeadEvent::Down)
         .field("createMoney", &DeadEvent::createMoney)
         .field("hats", &DeadEvent::hats)
-        .field("glasses", &DeadEvent::glasses);
+        .field("glasses", &DeadEvent::glasses)
+        .field("lieSeconds", &DeadEvent::lieSeconds);
 }
 
 void DeadEvent::SetColor(Color c) {
@@ -48,12 +49,23 @@ void DeadEvent::onStart() {
     LevelManager* level = LevelManager::_instance.get();
     if (createMoney && level && level->hasLevel() && level->thislevel.IsBonuceLevel)
         createMoney->setEnabled(true);
+    // Without this the body would drop through the floor at once (it has
+    // no collider to rest on).
+    if (rb)
+        rb->isKinematic = true;
+    startRoutine(Sink());
     startRoutine(Freeze());
     SetupSkin();
 }
 
+Routine DeadEvent::Sink() {
+    co_await WaitSeconds{lieSeconds};
+    if (rb && lieSeconds < kFreezeSeconds)
+        rb->isKinematic = false;
+}
+
 Routine DeadEvent::Freeze() {
-    co_await WaitSeconds{2.0f};
+    co_await WaitSeconds{kFreezeSeconds};
     if (rb)
         rb->isKinematic = true;
 }

@@ -1,6 +1,6 @@
-// A corpse: takes the killed enemy's colour, hat and glasses, sinks under a
-// downward acceleration, freezes after 2 seconds and, in bonus levels, throws
-// coins.
+// A corpse: takes the killed enemy's colour, hat and glasses, lies where the
+// victim fell for a moment, then sinks out of sight under a downward
+// acceleration before it freezes at 2 seconds; in bonus levels it throws coins.
 #pragma once
 
 #include <vector>
@@ -28,6 +28,13 @@ public:
     /// Head objects, named like the enemies' ones.
     std::vector<Ref<Object>> hats;
     std::vector<Ref<Object>> glasses;
+    /// Seconds the body lies still (its body kinematic) before it sinks. The
+    /// corpse has no collider, so once released it goes through the floor:
+    /// at 20 units/s² and more it is a metre down within 0.35 s, well before
+    /// the freeze and the removal at 2 s.
+    float lieSeconds = 1.2f;
+    /// The body stops moving then (the death controller removes it too).
+    static constexpr float kFreezeSeconds = 2.0f;
 
     /// The upper half's first material and the lower half's second take `c`.
     void SetColor(Color c);
@@ -44,6 +51,7 @@ protected:
 
 private:
     Routine Freeze();
+    Routine Sink();
 
     float speed_ = 0.0f;
 };

@@ -15,6 +15,7 @@ void ShootBale::describe(TypeBuilder<ShootBale>& t) {
         .field("dire", &ShootBale::dire)
         .field("Explosion", &ShootBale::Explosion)
         .field("groundMask", &ShootBale::groundMask)
+        .field("lifetime", &ShootBale::lifetime)
         .field("playerEvents", &ShootBale::playerEvents);
 }
 
@@ -22,10 +23,22 @@ void ShootBale::SetTarget(Transform* t, Vec3 /*forward*/, PlayerEvents* thrower)
     target = t;
     hadTarget_ = t != nullptr;
     playerEvents = thrower;
+    flown_ = 0;
+}
+
+bool ShootBale::targetLost() const {
+    const Transform* t = target.get();
+    return hadTarget_ && !(t && t->object().activeInHierarchy());
 }
 
 void ShootBale::onPhysicsStep() {
     const float dt = world().time().deltaTime;
+    flown_ += dt;
+    if (flown_ > lifetime) {
+        breakOff(false);
+        showEffect(transform().position(), transform().rotation());
+        return;
+    }
     if (!hadTarget_) {
         // Never turned, so along its own axes it flies the way the player faces.
         if (const PlayerEvents* thrower = playerEvents.get())
@@ -59,17 +72,28 @@ void ShootBale::onContactEnter(const Contact& contact) {
     if (!isLive())
         return;
     Object& other = contact.otherObject();
-    if (other.compareTag("PLayer") || (groundMask & layerBit(other.layer())))
+    if (other.compareTag("PLayer"))
+        return;
+    if ((groundMask & layerBit(other.layer())) && !targetLost())
         return;
     if (other.compareTag("Ennemie")) {
-        if (PlayerEvents* thrower = playerEvents.get())
-            thrower->KillEvent(&other.transform());
-        breakOff(true);
-        showEffect(other.transform().position(), other.transform().rotation());
+        strike(other);
         return;
     }
     breakOff(false);
     showEffect(transform().position(), transform().rotation());
+}
+
+void ShootBale::onTriggerEnter(Collider& other) {
+    if (isLive() && other.object().compareTag("Ennemie"))
+        strike(other.object());
+}
+
+void ShootBale::strike(Object& enemy) {
+    if (PlayerEvents* thrower = playerEvents.get())
+        thrower->KillEvent(&enemy.transform());
+    breakOff(true);
+    showEffect(enemy.transform().position(), enemy.transform().rotation());
 }
 
 void ShootBale::breakOff(bool killed) {

@@ -132,7 +132,7 @@ TEST_F(DeathTest, CorpsesComeFromThePoolInOrderAtTheVictimsPlaceAndGoAfterTwoSec
     EXPECT_TRUE(controller->ennemyDeaths[1].statut);
 }
 
-TEST_F(DeathTest, CorpseSinksThenFreezesAtTwoSeconds) {
+TEST_F(DeathTest, CorpseLiesThenSinksThenFreezesAtTwoSeconds) {
     DeadEvent& c = addCorpse();
     controller->ActivateEnnemie(Color::red(), &point({0, 5, 0}));
     // Keep the corpse past its removal to see it freeze.
@@ -141,11 +141,16 @@ TEST_F(DeathTest, CorpseSinksThenFreezesAtTwoSeconds) {
     EXPECT_GE(c.speed(), 20.0f);
     EXPECT_LT(c.speed(), 40.0f);
     EXPECT_EQ(c.speed(), std::floor(c.speed()));
+    seconds(c.lieSeconds - 0.1);
+    EXPECT_EQ(c.transform().position().y, 5.0f) << "it lies where the victim fell";
     seconds(0.5);
-    EXPECT_LT(c.transform().position().y, 4.0f);
+    EXPECT_LT(c.transform().position().y, 4.0f) << "then sinks";
     EXPECT_FALSE(c.rb->isKinematic);
-    seconds(1.6);
+    seconds(DeadEvent::kFreezeSeconds - c.lieSeconds);
     EXPECT_TRUE(c.rb->isKinematic);
+    const float frozen = c.transform().position().y;
+    seconds(0.5);
+    EXPECT_EQ(c.transform().position().y, frozen);
 }
 
 TEST_F(DeathTest, EnemyWearsOneOfEachSetAndItsCorpseTheSame) {

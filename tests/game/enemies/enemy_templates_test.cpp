@@ -161,5 +161,43 @@ TEST_F(EnemyTemplatesTest, AKilledEnemyLeavesACorpseInItsColoursAndIsCountedDown
     EXPECT_FALSE(pool->ennemyDeaths[1].statut);
 }
 
+// The shipped corpse on the shipped floor: a player sees the body lie where
+// the victim fell, then sink out of sight before it is removed at 2 s.
+TEST_F(EnemyTemplatesTest, ACorpseLiesOnTheFloorThenSinksOutOfSightWithinTwoSeconds) {
+    level({0, 0, -6});
+    for (int x = -1; x <= 1; ++x) {
+        for (int z = -1; z <= 1; ++z)
+            spawn("templates/floor_tile.json", {2.0f * x, 0, 2.0f * z});
+    }
+    EventController::gameStart.raise(true);
+    frames(10);
+    EnnemieDeathController::_instance->ActivateEnnemie(enemy->MaterialColor, &enemy->transform());
+    enemy->object().setActive(false);
+    Object* corpse = pool->ennemyDeaths[0].ennemy.get();
+    // The highest point drawn of the body and what it wears.
+    auto top = [&] {
+        float y = -1e9f;
+        for (const MeshRenderer* r : corpse->getComponentsInChildren<MeshRenderer>())
+            y = std::max(y, r->bounds().max.y);
+        return y;
+    };
+    const double shown = now();
+    frames(1);
+    const float lying = top();
+    EXPECT_GT(lying, 0.2f) << "above the floor";
+    while (now() - shown < 1.0)
+        frames(1);
+    EXPECT_TRUE(corpse->activeSelf());
+    EXPECT_NEAR(corpse->transform().position().y, 0.0f, 1e-4f) << "still where it fell after 1 s";
+    EXPECT_EQ(top(), lying);
+    while (now() - shown < 1.9)
+        frames(1);
+    EXPECT_TRUE(corpse->activeSelf());
+    EXPECT_LT(top(), -0.1f) << "under the floor before the 2 s are up";
+    frames(10);
+    EXPECT_FALSE(corpse->activeSelf());
+    EXPECT_FALSE(pool->ennemyDeaths[1].statut);
+}
+
 }  // namespace
 }  // namespace sl::game::test

@@ -212,7 +212,7 @@ TEST_F(PlayerEventsTest, AKillHandsTheVictimToTheDeathEffectInItsColourThenSwitc
 
     start(WeopenType::Knife, false);
     Object& foe = enemy("Foe", {0, 0, 2});
-    auto& patrol = foe.addComponent<EnnemiePatrol>();
+    auto& patrol = *foe.getComponent<EnnemiePatrol>();
     patrol.MaterialColor = Color(0.1f, 0.2f, 0.3f, 1);
     frames(1);
     events->KillEvent(nullptr);
@@ -253,11 +253,18 @@ TEST_F(PlayerEventsTest, TheVictimsColourComesFromItsKindAndTheLevel) {
         if (!player)
             start(WeopenType::Knife, false);
         EventController::isBonuceLevel.raise(c.bonusLevel);
-        Object& foe = enemy("Foe", {0, 0, 2});
+        // The shipped guard and wanderer; both colours on one object, or
+        // neither, only come from a copy given the other's component or a
+        // bare object.
+        Object& foe = c.patrol  ? enemy("Foe", {0, 0, 2})
+                      : c.bonus ? enemy("Foe", {0, 0, 2}, "ennemie_bonus")
+                                : world.createObject("Foe");
         if (c.patrol)
-            foe.addComponent<EnnemiePatrol>().MaterialColor = Color(1, 0, 0, 1);
+            foe.getComponent<EnnemiePatrol>()->MaterialColor = Color(1, 0, 0, 1);
+        if (c.bonus && c.patrol)
+            foe.addComponent<EnnemeieBonuse>();
         if (c.bonus)
-            foe.addComponent<EnnemeieBonuse>().MaterialColor = Color(0, 0, 1, 1);
+            foe.getComponent<EnnemeieBonuse>()->MaterialColor = Color(0, 0, 1, 1);
         frames(1);
         events->KillEvent(&foe.transform());
         seconds(0.2);

@@ -2,7 +2,8 @@
 // program does, a floor, and a player built like the shipped template (root
 // with the capsule controller, PlayerMovement and PlayerEvents; a model child
 // with the player's state machine and CharacterAnimation) held by a joystick.
-// Enemies are small fixtures: a collider on the "Ennemie" layer with the tag.
+// Enemies are the shipped templates, loaded through the content loader, so
+// that what touches them meets the collider the game ships (a trigger).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +45,12 @@ protected:
         registerGameComponents(registry);
         world.assets().setRoot(assetsDir());
         std::string error;
+        auto project = Project::load(assetsDir(), error);
+        EXPECT_TRUE(project) << error;
+        if (project) {
+            loader = std::make_unique<ContentLoader>(*project);
+            world.setSceneSource(loader.get());
+        }
         EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), ""}, error))
             << error;
         installGameModules(world);
@@ -71,17 +78,21 @@ protected:
     /// A wall on the obstacle layer between two points of the floor.
     Object& wall(Vec3 center, Vec3 size) { return box("Wall", center, size, kObstacleLayer); }
 
-    /// An enemy stand-in: tag "Ennemie", a capsule on the enemy layer.
-    Object& enemy(const std::string& name, Vec3 position, float radius = 0.4f) {
-        auto o = world.createDetached(name);
-        o->setTag("Ennemie");
-        o->setLayer(kEnnemieLayer);
-        o->transform().setPosition(position);
-        auto& capsule = o->addComponent<CapsuleCollider>();
-        capsule.center = {0, 0.9f, 0};
-        capsule.radius = radius;
-        capsule.height = 1.8f;
-        return world.attachRoot(std::move(o));
+    /// A copy of a shipped template ("templates/x.json") at `position`.
+    Object& spawn(const std::string& file, Vec3 position, float yaw = 0) {
+        std::string error;
+        Object* t = loader ? loader->loadTemplate(world, file, error) : nullptr;
+        EXPECT_TRUE(t) << file << ": " << error;
+        if (!t)
+            return world.createObject("missing " + file);
+        return world.instantiate(*t, position, Quat::euler(0, yaw, 0));
+    }
+    /// A shipped enemy ("ennemie", "drone" or "ennemie_bonus") standing at
+    /// `position`; it waits for the level's start, so it stands still.
+    Object& enemy(const std::string& name, Vec3 position, const std::string& kind = "ennemie") {
+        Object& o = spawn("templates/" + kind + ".json", position);
+        o.setName(name);
+        return o;
     }
 
     /// The player at `position`, facing +z, with the given auto-focus. The
@@ -165,6 +176,7 @@ protected:
     StaticsReset statics;
     TempFolder data;
     ComponentRegistry registry;
+    std::unique_ptr<ContentLoader> loader;
     World world;
 
     Joystick* stick = nullptr;
