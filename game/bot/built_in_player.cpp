@@ -650,7 +650,7 @@ std::optional<BuiltInPlayer::CellView> BuiltInPlayer::cellAt(Vec3 p) const {
     const int i = level_.get() ? grid_.at(p) : -1;
     if (i < 0 || i >= static_cast<int>(danger_.size()) || i >= static_cast<int>(touched_.size()))
         return std::nullopt;
-    return CellView{grid_.centre(i), cellOpen(i), danger_[i], touched_[i] != 0};
+    return CellView{grid_.centre(i), cellOpen(i), danger_[i], touched_[i] != 0, wall_[i] != 0};
 }
 
 bool BuiltInPlayer::cellOpen(int cell) const {

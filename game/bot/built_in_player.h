@@ -75,6 +75,7 @@ public:
         bool open = false;   // no wall, gap, closed door or armed hazard
         int seen = 0;        // 2 seen by a cone now, 1 soon, 0 neither
         bool swept = false;  // a cone passes over it within the look-ahead
+        bool wall = false;   // a wall or gap for the whole level
     };
     /// Nothing off the grid or before a level is laid out.
     std::optional<CellView> cellAt(Vec3 p) const;

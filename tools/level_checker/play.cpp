@@ -16,6 +16,7 @@
 #include "game/enemies/field_of_view.h"
 #include "game/level/game_control.h"
 #include "game/level/level_manager.h"
+#include "game/player/player_events.h"
 #include "game/player/shoot_bale.h"
 #include "game/profile/singleton.h"
 #include "game/skins/skin_rules.h"
@@ -90,9 +91,15 @@ std::string prepareProfile(const Config& c, const std::string& data, const Run& 
 
 /// The weapon item the level's player holds now.
 std::string weaponHeld(World& world) {
-    for (SkinSelected* s : world.findObjectsOfType<SkinSelected>())
-        if (s->Isplaying && s->WeopenSkin)
-            return s->WeopenSkin->name.empty() ? "Knife1" : s->WeopenSkin->name;
+    for (SkinSelected* s : world.findObjectsOfType<SkinSelected>()) {
+        if (!s->Isplaying)
+            continue;
+        // A weapon worn for this level only (a pickup) is the one in hand.
+        const Skin* held = s->startSkin() && s->startSkin()->type == SkinType::wap ? s->startSkin()
+                                                                                   : s->WeopenSkin;
+        if (held)
+            return held->name.empty() ? "Knife1" : held->name;
+    }
     return "none";
 }
 
@@ -125,7 +132,16 @@ void trace(World& world, LevelManager& manager, const LogCapture& log, const Out
     if (Object* p = manager.Player.get()) {
         Vec3 q = p->transform().position();
         std::cerr << out.gameSeconds << " s: player " << q.x << "," << q.z << " kills " << out.kills
-                  << " " << doing << "\n";
+                  << " " << doing;
+        if (PlayerEvents* ev = p->getComponent<PlayerEvents>())
+            std::cerr << " target " << (ev->target ? ev->target->object().name() : "-")
+                      << (ev->attackRunning() ? " attacking" : "");
+        for (ShootBale* b : world.findObjectsOfType<ShootBale>()) {
+            Vec3 bp = b->transform().position();
+            std::cerr << " projectile " << bp.x << "," << bp.y << "," << bp.z << " homing "
+                      << (b->homingTarget() ? b->homingTarget()->object().name() : "-");
+        }
+        std::cerr << "\n";
     }
     for (EnnemiePatrol* e : world.findObjectsOfType<EnnemiePatrol>()) {
         Vec3 q = e->transform().position();
