@@ -503,9 +503,13 @@ def first_level_tutorial(levels):
     path = "Levels/Level2/Tutorial"
     find(levels, "Level2")["children"].append(obj("Tutorial", [
         canvas(5), {"type": "CanvasMessageController", "MessagePanel": path + "/Message",
-                    "GreatJob": path + "/GreatJob"}], [
+                    "GreatJob": path + "/GreatJob", "MessageText": path + "/Message/Text",
+                    # The words follow the input the player last used.
+                    "pointerWords": "Enemy in reach!\nTap to strike",
+                    "keyboardWords": "Enemy in reach!\nPress Space to strike",
+                    "gamepadWords": "Enemy in reach!\nPress A to strike"}], [
         obj("Message", [stretch(), image("#00000099")], [
-            label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (480, 140)),
+            label("Text", "Enemy in reach!\nTap to strike", 44, rect((0.5, 0.5), (0, 120), (560, 140)),
                   "#f5c542ff"),
         ], active=False),
         # Low on the screen, below the win panel's card that comes up after the kill

@@ -2,6 +2,8 @@
 // bonus countdown and the sliding list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_setup.h"
 #include "engine/ui/scroll_rect.h"
@@ -82,6 +84,105 @@ TEST_F(UiEffectsTest, TheTutorialFreezesAtTheFirstLockAndATapEndsItForGood) {
     frames(2);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(world.timeScale(), 1);
+}
+
+// A keyboard or controller player must not be stuck under the message: the
+// kill key and button (Space, A) and Enter dismiss it as a tap does, and its
+// words name the input the player last used.
+TEST_F(UiEffectsTest, TheTutorialGoesOnWithEveryDeviceAndNamesTheOneInUse) {
+    InputSystem& input = *world.system<InputSystem>();
+    struct Case {
+        const char* way;
+        std::function<void()> use, press, lift;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"a tap",
+         [&] {
+             input.pointerEvent(PointerPhase::Down, 0, {10, 10});
+             input.pointerEvent(PointerPhase::Up, 0, {10, 10});
+         },
+         [&] { release(); }, [] {}, "tap"},
+        {"Space",
+         [&] {
+             input.keyEvent(Key::W, true);
+             input.keyEvent(Key::W, false);
+         },
+         [&] { input.keyEvent(Key::Space, true); }, [&] { input.keyEvent(Key::Space, false); },
+         "key"},
+        {"Enter",
+         [&] {
+             input.keyEvent(Key::Left, true);
+             input.keyEvent(Key::Left, false);
+         },
+         [&] { input.keyEvent(Key::Enter, true); }, [&] { input.keyEvent(Key::Enter, false); },
+         "key"},
+        {"the controller's A",
+         [&] {
+             input.setGamepadConnected(true);
+             input.gamepadButtonEvent(GamepadButton::B, true);
+             input.gamepadButtonEvent(GamepadButton::B, false);
+         },
+         [&] { input.gamepadButtonEvent(GamepadButton::A, true); },
+         [&] { input.gamepadButtonEvent(GamepadButton::A, false); }, "pad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Object& root = world.createObject("Tutorial");
+        Object& panel = root.addChild(world.createDetached("Message"));
+        panel.setActive(false);
+        Text& words = panel.addChild(world.createDetached("Text")).addComponent<Text>();
+        Object& praise = root.addChild(world.createDetached("GreatJob"));
+        praise.setActive(false);
+        auto& tutorial = root.addComponent<CanvasMessageController>();
+        tutorial.MessagePanel = &panel;
+        tutorial.GreatJob = &praise;
+        tutorial.MessageText = &words;
+        tutorial.pointerWords = "tap";
+        tutorial.keyboardWords = "key";
+        tutorial.gamepadWords = "pad";
+        frames(1);
+        c.use();
+        frames(1);
+        Object& enemy = world.createObject("Enemy");
+        EventController::canKill.raise(&enemy.transform(), 3);
+        frames(2);
+        ASSERT_TRUE(panel.activeSelf());
+        EXPECT_EQ(world.timeScale(), 0);
+        EXPECT_EQ(words.text, c.words);
+        c.press();
+        frames(1);
+        EXPECT_FALSE(panel.activeSelf());
+        EXPECT_TRUE(praise.activeSelf());
+        EXPECT_EQ(world.timeScale(), 1);
+        c.lift();
+        world.destroy(root);
+        world.destroy(enemy);
+        frames(1);
+    }
+}
+
+// Space pressed in the very frame the message comes up was the player's kill,
+// not an answer he could have given to a message not yet on the screen.
+TEST_F(UiEffectsTest, AKeyPressedAsTheMessageComesUpDoesNotDismissIt) {
+    InputSystem& input = *world.system<InputSystem>();
+    Object& panel = world.createObject("Message");
+    panel.setActive(false);
+    auto& tutorial = world.createObject("Tutorial").addComponent<CanvasMessageController>();
+    tutorial.MessagePanel = &panel;
+    frames(1);
+    Object& enemy = world.createObject("Enemy");
+    EventController::canKill.raise(&enemy.transform(), 3);
+    input.keyEvent(Key::Space, true);
+    frames(1);
+    EXPECT_TRUE(panel.activeSelf());
+    input.keyEvent(Key::Space, false);
+    frames(3);
+    EXPECT_TRUE(panel.activeSelf()) << "a key held or let go does not go on";
+    input.keyEvent(Key::Space, true);
+    frames(1);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(tutorial.done());
 }
 
 TEST_F(UiEffectsTest, GreatJobIsTypedOnceInNineTenthsOfASecond) {
