@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/runtime.h"
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "game/catalogue/skins.h"
 #include "game/enemies/ennemeie_bonuse.h"
@@ -136,6 +137,9 @@ void trace(World& world, LevelManager& manager, const LogCapture& log, const Out
         if (PlayerEvents* ev = p->getComponent<PlayerEvents>())
             std::cerr << " target " << (ev->target ? ev->target->object().name() : "-")
                       << (ev->attackRunning() ? " attacking" : "");
+        if (PlayerEvents* ev = p->getComponent<PlayerEvents>(); ev && ev->anim)
+            std::cerr << " in " << ev->anim->currentState() << " " << ev->anim->stateTime()
+                      << (ev->anim->enabled() ? "" : " off") << " scale " << world.timeScale();
         for (ShootBale* b : world.findObjectsOfType<ShootBale>()) {
             Vec3 bp = b->transform().position();
             std::cerr << " projectile " << bp.x << "," << bp.y << "," << bp.z << " homing "
