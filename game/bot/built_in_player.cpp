@@ -67,6 +67,9 @@ constexpr float kConeMargin = 0.8f;
 constexpr float kDroneMargin = 0.5f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
+/// Seconds on a strike cell without a kill after which its attacks count as
+/// not getting through.
+constexpr double kFutileStrike = 3.0;
 /// Seconds a pausing patrol stands at each waypoint (its WaitingTask).
 constexpr double kTaskPause = 3.0;
 /// A turn of more than this many degrees may go either way round.
@@ -935,7 +938,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
                     hazard_[i])
                     continue;
                 Vec3 c = grid_.centre(i, t.y);
-                if (distance(c, t) > strike)
+                if (distance(c, t) > strike || futile_.count(i))
                     continue;
                 if (sight && PhysicsWorld::in(world_).raycast(c + Vec3{0, 0.5f, 0}, t - c,
                                                               distance(c, t), events->obstacleMask,
@@ -950,6 +953,25 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         lastTargets_ = static_cast<int>(targets().size());
         waitingSince_ = -1;
         bold_ = false;
+        futile_.clear();
+        strikeCell_ = -1;
+    }
+    // Standing on a strike cell that long with no kill: its attacks do not
+    // get through (a throw from against a door's frame breaks on the frame),
+    // so it and the cells round it are no goal until the next kill.
+    const double now = world_.time().time;
+    if (goal >= 0 && goal == start) {
+        if (strikeCell_ != goal) {
+            strikeCell_ = goal;
+            strikeSince_ = now;
+        } else if (now - strikeSince_ > kFutileStrike) {
+            const int c = grid_.col(goal), r = grid_.row(goal);
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if (grid_.inside(c + dc, r + dr))
+                        futile_.insert(grid_.index(c + dc, r + dr));
+            strikeCell_ = -1;
+        }
     }
     if (goal >= 0) {
         activity_ = "stalking";

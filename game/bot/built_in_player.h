@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,9 @@ private:
     double waitingSince_ = -1;  // game time the current wait began
     bool bold_ = false;         // passing cones are braved after a long wait
     int lastTargets_ = -1;
+    std::set<int> futile_;  // strike cells whose attacks did not get through
+    int strikeCell_ = -1;   // the strike cell stood on, and since when
+    double strikeSince_ = 0;
     std::vector<Watcher> watchers_;
     /// When each enemy's waypoint was last seen to change.
     struct Watch {
