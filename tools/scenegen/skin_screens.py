@@ -143,18 +143,26 @@ PICKUPS = [(3, ("Crown", "hat"), [4, 0, -5]), (7, ("Glasses_Star", "glasse"), [-
 
 
 def pickup(name, kind, position):
-    """A turning item the player wears for the rest of the level when touched."""
-    return obj("Pickup", [
-        {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.8, 0]},
-        {"type": "Pickup", "RotateSpeed": 2,
-         "thisskin": {"name": name, "type": kind, "state": "none"}},
-    ], [
+    """A turning item the player wears for the rest of the level when touched.
+
+    The item turns about its own forward axis, and its trigger turns with it:
+    both sit on that axis, at the item's height, so that the trigger stays
+    where the item is seen. (Off the axis the trigger swung round in a circle,
+    under the floor half of the time, and a player standing on the item was
+    not always in it.) The glow on the floor stays still beside them."""
+    return obj("Pickup", [], [
         obj("Glow", [{"type": "MeshFilter", "mesh": "lowcylinder"},
                      {"type": "MeshRenderer", "materials": ["item_magic"]}],
             position=[0, 0.03, 0], scale=[1.2, 0.04, 1.2]),
-        obj("Item", [{"type": "MeshFilter", "mesh": "star"},
-                     {"type": "MeshRenderer", "materials": ["item_gold"]}],
-            position=[0, 0.9, 0], scale=[0.5, 0.5, 0.12]),
+        obj("Spin", [
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.7},
+            {"type": "Pickup", "RotateSpeed": 2,
+             "thisskin": {"name": name, "type": kind, "state": "none"}},
+        ], [
+            obj("Item", [{"type": "MeshFilter", "mesh": "star"},
+                         {"type": "MeshRenderer", "materials": ["item_gold"]}],
+                scale=[0.5, 0.5, 0.12]),
+        ], position=[0, 0.9, 0], tag="pickup"),
     ], tag="pickup", position=position)
 
 
