@@ -15,6 +15,7 @@
 #include "game/bot/bot_cone.h"
 #include "game/bot/bot_path_search.h"
 #include "game/bot/cycle_clock.h"
+#include "game/bot/patrol_forecast.h"
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
@@ -57,7 +58,6 @@ constexpr float kHazardReach = kClearance + 0.25f;
 /// Look-ahead of an enemy's walk and turns, in seconds, and its sampling.
 constexpr float kLookAhead = 0.9f;
 constexpr float kLookStep = 0.05f;
-constexpr float kSimStep = 1.0f / 30.0f;
 /// Cone margin: distance beyond the accepted reach, and as much sideways.
 constexpr float kConeMargin = 0.8f;
 /// A drone's margin out from the disc it sees on the floor: the player may
@@ -72,8 +72,6 @@ constexpr double kPatience = 10.0;
 constexpr double kFutileStrike = 3.0;
 /// Seconds a pausing patrol stands at each waypoint (its WaitingTask).
 constexpr double kTaskPause = 3.0;
-/// A turn of more than this many degrees may go either way round.
-constexpr float kReversal = 150.0f;
 /// Detection times at or below this leave no time for a sweep to pass.
 constexpr float kQuickDetect = 0.15f;
 /// Seconds before a blinking cone's off spell ends from which it counts as seeing.
@@ -428,13 +426,19 @@ void BuiltInPlayer::gatherWatchers() {
         w.cone.halfAngle = view->viewAngle * 0.5f;
         w.obstacles = view->obstacleMask;
 
-        // Walk the enemy forward as its patrol does: toward its waypoint at
-        // its speed, turning a fifth of the way per 1/5 s, the next waypoint
-        // once within 1 of this one.
-        const Vec3 eyeOffset = view->transform().position() - e->transform().position();
-        const Pathe* route = e->pathe.get();
+        // Walk the enemy forward as its patrol does (PatrolForecast).
+        PatrolForecast f;
+        f.position = e->transform().position();
+        f.eyeOffset = view->transform().position() - f.position;
+        f.yaw = yawOf(view->transform().forward());
+        f.speed = e->speed;
+        if (const Pathe* route = e->pathe.get())
+            for (const auto& p : route->Points)
+                f.route.push_back(p ? p->position() : f.position);
+        f.index = e->indexPoint;
         Transform* target = e->target.get();
-        bool moving = target && e->IsGameStart && !e->isStopping();
+        f.goal = target ? target->position() : f.position;
+        f.walking = target && e->IsGameStart && !e->isStopping();
         // The patrol looks for its waypoint every 0.2 s: at the times its
         // target was seen to change, and every 0.2 s on.
         const bool known = watch_.count(e) != 0;
@@ -444,72 +448,22 @@ void BuiltInPlayer::gatherWatchers() {
             seen.changed = world_.time().time;
             seen.sawChange = known;
         }
+        f.sinceCheck = static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
         // A pausing patrol stands at its waypoint for a while, then heads for
         // the next one: from the end of the pause when its start was seen,
         // or from any moment when it was not (a take-over mid-pause).
-        double resumeIn = -1;
-        if (e->IsTask && !target && e->IsGameStart && route && !route->Points.empty())
-            resumeIn = seen.sawChange
-                           ? std::max(0.0, seen.changed + kTaskPause - world_.time().time)
-                           : 0.0;
-        const float sinceCheck =
-            static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
-        // A turn right about (a patrol's end) may go either way: the heading's
-        // last bits choose. When the walk meets one, it is walked again
-        // turning the other way, and both count.
-        bool reversal = false;
-        auto walk = [&](bool otherWay) {
-            std::vector<std::pair<Vec3, float>> poses;
-            Vec3 pos = e->transform().position();
-            float yaw = yawOf(view->transform().forward());
-            int index = e->indexPoint;
-            Vec3 goal = target ? target->position() : pos;
-            bool walking = moving;
-            float nextCheck = 0.2f - sinceCheck;
-            float t = 0, nextSample = 0;
-            while (t <= kLookAhead + 1e-4f) {
-                if (!walking && resumeIn >= 0 && t >= resumeIn) {
-                    walking = true;
-                    index = (index + 1) % static_cast<int>(route->Points.size());
-                    if (Transform* p = route->Points[index].get())
-                        goal = p->position();
-                }
-                if (t >= nextSample - 1e-4f) {
-                    poses.push_back({pos + eyeOffset, yaw});
-                    nextSample += kLookStep;
-                }
-                if (walking) {
-                    Vec3 to = goal - pos;
-                    to.y = 0;
-                    if (to.length() > 1e-5f) {
-                        pos += to.normalized() * std::min(to.length(), e->speed * kSimStep);
-                        float turn = wrapDegrees(yawOf(to) - yaw);
-                        if (std::fabs(turn) > kReversal) {
-                            reversal = true;
-                            if (otherWay)
-                                turn -= turn > 0 ? 360.0f : -360.0f;
-                        }
-                        yaw += turn * std::min(1.0f, 5 * kSimStep);
-                    }
-                    if (t >= nextCheck - 1e-4f) {
-                        nextCheck += 0.2f;
-                        if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
-                            index = (index + 1) % static_cast<int>(route->Points.size());
-                            if (Transform* p = route->Points[index].get())
-                                goal = p->position();
-                        }
-                    }
-                }
-                t += kSimStep;
-            }
-            return poses;
-        };
-        w.poses = walk(false);
-        if (reversal) {
+        if (e->IsTask && !target && e->IsGameStart && !f.route.empty())
+            f.resumeIn = seen.sawChange
+                             ? std::max(0.0, seen.changed + kTaskPause - world_.time().time)
+                             : 0.0;
+        // A right-about turn may go either way round: each way counts.
+        std::vector<PatrolForecast::Poses> walks = f.walks(kLookAhead, kLookStep);
+        for (size_t k = 1; k < walks.size(); ++k) {
             Watcher other = w;
-            other.poses = walk(true);
+            other.poses = std::move(walks[k]);
             watchers_.push_back(std::move(other));
         }
+        w.poses = std::move(walks.front());
         watchers_.push_back(std::move(w));
     }
 }
