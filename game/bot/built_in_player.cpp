@@ -67,9 +67,10 @@ constexpr float kConeMargin = 0.8f;
 constexpr float kDroneMargin = 0.5f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
-/// Seconds on a strike cell without a kill after which its attacks count as
-/// not getting through.
+/// Seconds striking from about one spot (within the distance below) without a
+/// kill after which its attacks count as not getting through.
 constexpr double kFutileStrike = 3.0;
+constexpr float kFutileReach = 1.0f;
 /// Seconds a pausing patrol stands at each waypoint (its WaitingTask).
 constexpr double kTaskPause = 3.0;
 /// Detection times at or below this leave no time for a sweep to pass.
@@ -331,6 +332,8 @@ void BuiltInPlayer::prepareLevel(Object& root) {
     hazards_.clear();
     blinks_.clear();
     watch_.clear();
+    futile_.clear();
+    strikeSince_ = -1;
     for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
         Object& o = c->object();
         Hazard h;
@@ -908,24 +911,23 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         waitingSince_ = -1;
         bold_ = false;
         futile_.clear();
-        strikeCell_ = -1;
+        strikeSince_ = -1;
     }
-    // Standing on a strike cell that long with no kill: its attacks do not
-    // get through (a throw from against a door's frame breaks on the frame),
-    // so it and the cells round it are no goal until the next kill.
+    // Striking from about one spot that long with no kill: its attacks do
+    // not get through (a throw from beside a wall's corner or a door's frame
+    // breaks on it), so the cells round it are no goal until the next kill.
     const double now = world_.time().time;
-    if (goal >= 0 && goal == start) {
-        if (strikeCell_ != goal) {
-            strikeCell_ = goal;
-            strikeSince_ = now;
-        } else if (now - strikeSince_ > kFutileStrike) {
-            const int c = grid_.col(goal), r = grid_.row(goal);
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc)
-                    if (grid_.inside(c + dc, r + dr))
-                        futile_.insert(grid_.index(c + dc, r + dr));
-            strikeCell_ = -1;
-        }
+    if (strikeSince_ >= 0 && (goal < 0 || distance(me, strikeAt_) > kFutileReach))
+        strikeSince_ = -1;  // gone elsewhere
+    if (goal >= 0 && goal == start && strikeSince_ < 0) {
+        strikeSince_ = now;
+        strikeAt_ = me;
+    } else if (strikeSince_ >= 0 && now - strikeSince_ > kFutileStrike) {
+        for (int i = 0; i < grid_.count(); ++i)
+            if (distance(grid_.centre(i, me.y), strikeAt_) <= kFutileReach)
+                futile_.insert(i);
+        strikeSince_ = -1;
+        goal = -1;
     }
     if (goal >= 0) {
         activity_ = "stalking";

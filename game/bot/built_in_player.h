@@ -146,8 +146,8 @@ private:
     bool bold_ = false;         // passing cones are braved after a long wait
     int lastTargets_ = -1;
     std::set<int> futile_;  // strike cells whose attacks did not get through
-    int strikeCell_ = -1;   // the strike cell stood on, and since when
-    double strikeSince_ = 0;
+    Vec3 strikeAt_;         // where striking began, and since when (or -1)
+    double strikeSince_ = -1;
     std::vector<Watcher> watchers_;
     /// When each enemy's waypoint was last seen to change.
     struct Watch {

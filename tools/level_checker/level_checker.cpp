@@ -204,8 +204,10 @@ const std::vector<std::string> kEveryKind = {"guards", "drones", "wanderers", "d
                                              "lasers", "spikes", "teleports", "spinners"};
 
 /// A family of weapon, the item a returning player wears for it, and the
-/// levels it must win: level 32 holds every hazard, guards and drones, a bonus
-/// level the wanderers, and level 2 is the first a new player meets.
+/// levels it must win: the first a new player meets, a bonus level (the
+/// wanderers), the first level of each hazard (doors and cards, lasers,
+/// spikes, teleports, spinners) and of the drones, and level 32, which holds
+/// them all but the wanderers.
 struct Family {
     std::string name;
     std::string item;
@@ -215,7 +217,7 @@ const std::vector<Family> kFamilies = {
     {"throw", "Disc1"},
     {"shot", "Iron_Helmet/Skin_Iron/IromMan_Weopen"},
 };
-const std::vector<int> kWeaponLevels = {2, 6, 32};
+const std::vector<int> kWeaponLevels = {2, 6, 9, 12, 13, 17, 18, 20, 32};
 
 /// Seconds a standing player must go unseen after Play.
 constexpr double kStandStill = 3.0;

@@ -31,8 +31,10 @@ namespace {
 
 /// Game time past which a level counts as not playable.
 constexpr double kMaxGameSeconds = 180;
-/// A victim a projectile homed on this recently fell to the projectile.
+/// A victim a projectile homed on this recently (seconds) fell to the projectile ...
 constexpr double kProjectileMemory = 1.0;
+/// ... as did one that came this near it (units).
+constexpr float kProjectileNear = 1.5f;
 
 std::unique_ptr<app::Runtime> start(const Config& c, const std::string& data, std::string& error) {
     app::Options o;
@@ -250,10 +252,17 @@ Outcome play(const Config& c, const Run& run) {
         }
 
         // The kills, by the weapon held and whether a projectile made them.
-        for (ShootBale* b : world.findObjectsOfType<ShootBale>())
+        std::set<const Object*> aliveNow = liveEnemies(manager->Level.get());
+        for (ShootBale* b : world.findObjectsOfType<ShootBale>()) {
             if (Transform* t = b->homingTarget())
                 aimedAt[&t->object()] = now;
-        std::set<const Object*> aliveNow = liveEnemies(manager->Level.get());
+            // One flying on without a target (its own was already down)
+            // kills the enemy it touches.
+            for (const Object* o : aliveNow)
+                if (distance(o->transform().position(), b->transform().position()) <
+                    kProjectileNear)
+                    aimedAt[o] = now;
+        }
         for (const Object* o : alive) {
             if (aliveNow.count(o))
                 continue;
