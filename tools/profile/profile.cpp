@@ -101,9 +101,17 @@ int main(int argc, char** argv) {
     if (level)
         profile->level = *level;
     profile->save();
-    // Read back from the file: what a returning player's start will find.
+    // Read back from the file: what a returning player's start will find. A
+    // failed write leaves the previous save, which must not pass for this one.
     const auto saved = SaveLoad::load(runtime->world());
-    if (!saved)
+    bool written = saved && (!level || saved->level == *level);
+    const auto& all = profile->skins->allSkins;
+    for (const Skin* item : items) {
+        const auto at = static_cast<size_t>(item - all.data());
+        written = written && at < saved->state.size() &&
+                  saved->state[at] == static_cast<std::int32_t>(SkinState::useIt);
+    }
+    if (!written)
         return fail("the profile could not be saved in " + o.dataDir);
     for (const std::string& name : names)
         std::cout << "wearing " << name << "\n";
