@@ -9,11 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/bot_cone.h"
 #include "game/bot/bot_path_search.h"
 #include "game/bot/cycle_clock.h"
+#include "game/bot/patrol_forecast.h"
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
@@ -28,6 +30,7 @@
 #include "game/player/player_movement.h"
 #include "game/player/rotator_velocity.h"
 #include "game/profile/singleton.h"
+#include "game/skins/pickup.h"
 #include "game/ui_effects/canvas_message_controller.h"
 
 namespace sl::game {
@@ -55,7 +58,6 @@ constexpr float kHazardReach = kClearance + 0.25f;
 /// Look-ahead of an enemy's walk and turns, in seconds, and its sampling.
 constexpr float kLookAhead = 0.9f;
 constexpr float kLookStep = 0.05f;
-constexpr float kSimStep = 1.0f / 30.0f;
 /// Cone margin: distance beyond the accepted reach, and as much sideways.
 constexpr float kConeMargin = 0.8f;
 /// A drone's margin out from the disc it sees on the floor: the player may
@@ -65,6 +67,12 @@ constexpr float kConeMargin = 0.8f;
 constexpr float kDroneMargin = 0.5f;
 /// Seconds of waiting for an opening before passing cones are braved.
 constexpr double kPatience = 10.0;
+/// Seconds striking from about one spot (within the distance below) without a
+/// kill after which its attacks count as not getting through.
+constexpr double kFutileStrike = 3.0;
+constexpr float kFutileReach = 1.0f;
+/// Seconds a pausing patrol stands at each waypoint (its WaitingTask).
+constexpr double kTaskPause = 3.0;
 /// Detection times at or below this leave no time for a sweep to pass.
 constexpr float kQuickDetect = 0.15f;
 /// Seconds before a blinking cone's off spell ends from which it counts as seeing.
@@ -91,6 +99,26 @@ std::string pathOf(const Object& o) {
     for (const Object* p = o.parent(); p; p = p->parent())
         path = p->name() + "/" + path;
     return path;
+}
+
+/// How far a collider turning about its object's vertical axis reaches from
+/// that axis, whatever its heading now: a box's farthest corner; for other
+/// shapes the half diagonal of its bounds, which is never short.
+float sweepRadius(const Collider& c) {
+    const Transform& t = c.object().transform();
+    const Vec3 pivot = t.position();
+    auto across = [&](Vec3 p) { return std::hypot(p.x - pivot.x, p.z - pivot.z); };
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        const Vec3 h{std::fabs(box->size.x) * 0.5f, std::fabs(box->size.y) * 0.5f,
+                     std::fabs(box->size.z) * 0.5f};
+        float r = 0;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                r = std::max(r, across(t.transformPoint(c.center + Vec3{sx * h.x, 0, sz * h.z})));
+        return r;
+    }
+    const Aabb b = c.bounds();
+    return std::max(across(b.min), across(b.max));
 }
 
 bool live(const Object* o) {
@@ -268,6 +296,10 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         physics.overlapSphere(c + Vec3{0, 0.9f, 0}, kClearance, kBlockMask, hits,
                               QueryTriggers::Ignore);
         for (Collider* h : hits) {
+            // A spinner's bar lies wherever it happened to be at this look:
+            // its sweep is timed below instead.
+            if (std::find(spinners.begin(), spinners.end(), h) != spinners.end())
+                continue;
             auto door = std::find_if(doorColliders_.begin(), doorColliders_.end(),
                                      [&](const Ref<Collider>& d) { return d.get() == h; });
             if (door != doorColliders_.end())
@@ -285,7 +317,7 @@ void BuiltInPlayer::prepareLevel(Object& root) {
         Spinner sp;
         sp.body = Ref<Transform>(&s->object().transform());
         sp.centre = s->object().transform().position();
-        sp.radius = std::max(b.max.x - b.min.x, b.max.z - b.min.z) * 0.5f + 0.25f;
+        sp.radius = sweepRadius(*s) + 0.25f;
         for (int i = 0; i < n; ++i) {
             float d = distance(grid_.centre(i, mid.y), {sp.centre.x, mid.y, sp.centre.z});
             if (d < 1.0f)
@@ -298,6 +330,8 @@ void BuiltInPlayer::prepareLevel(Object& root) {
     hazards_.clear();
     blinks_.clear();
     watch_.clear();
+    futile_.clear();
+    strikeSince_ = -1;
     for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
         Object& o = c->object();
         Hazard h;
@@ -393,51 +427,44 @@ void BuiltInPlayer::gatherWatchers() {
         w.cone.halfAngle = view->viewAngle * 0.5f;
         w.obstacles = view->obstacleMask;
 
-        // Walk the enemy forward as its patrol does: toward its waypoint at
-        // its speed, turning a fifth of the way per 1/5 s, the next waypoint
-        // once within 1 of this one.
-        Vec3 pos = e->transform().position();
-        Vec3 eyeOffset = view->transform().position() - pos;
-        float yaw = yawOf(view->transform().forward());
-        const Pathe* route = e->pathe.get();
-        int index = e->indexPoint;
+        // Walk the enemy forward as its patrol does (PatrolForecast).
+        PatrolForecast f;
+        f.position = e->transform().position();
+        f.eyeOffset = view->transform().position() - f.position;
+        f.yaw = yawOf(view->transform().forward());
+        f.speed = e->speed;
+        if (const Pathe* route = e->pathe.get())
+            for (const auto& p : route->Points)
+                f.route.push_back(p ? p->position() : f.position);
+        f.index = e->indexPoint;
         Transform* target = e->target.get();
-        Vec3 goal = target ? target->position() : pos;
-        bool moving = target && e->IsGameStart && !e->isStopping();
+        f.goal = target ? target->position() : f.position;
+        f.walking = target && e->IsGameStart && !e->isStopping();
         // The patrol looks for its waypoint every 0.2 s: at the times its
         // target was seen to change, and every 0.2 s on.
+        const bool known = watch_.count(e) != 0;
         Watch& seen = watch_[e];
         if (seen.target != target) {
             seen.target = target;
             seen.changed = world_.time().time;
+            seen.sawChange = known;
         }
-        float sinceCheck = static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
-        float nextCheck = 0.2f - sinceCheck;
-        float t = 0, nextSample = 0;
-        while (t <= kLookAhead + 1e-4f) {
-            if (t >= nextSample - 1e-4f) {
-                w.poses.push_back({pos + eyeOffset, yaw});
-                nextSample += kLookStep;
-            }
-            if (moving) {
-                Vec3 to = goal - pos;
-                to.y = 0;
-                if (to.length() > 1e-5f) {
-                    pos += to.normalized() * std::min(to.length(), e->speed * kSimStep);
-                    float want = yawOf(to);
-                    yaw += wrapDegrees(want - yaw) * std::min(1.0f, 5 * kSimStep);
-                }
-                if (t >= nextCheck - 1e-4f) {
-                    nextCheck += 0.2f;
-                    if (distance(pos, goal) < 1.0f && route && !route->Points.empty()) {
-                        index = (index + 1) % static_cast<int>(route->Points.size());
-                        if (Transform* p = route->Points[index].get())
-                            goal = p->position();
-                    }
-                }
-            }
-            t += kSimStep;
+        f.sinceCheck = static_cast<float>(std::fmod(world_.time().time - seen.changed, 0.2));
+        // A pausing patrol stands at its waypoint for a while, then heads for
+        // the next one: from the end of the pause when its start was seen,
+        // or from any moment when it was not (a take-over mid-pause).
+        if (e->IsTask && !target && e->IsGameStart && !f.route.empty())
+            f.resumeIn = seen.sawChange
+                             ? std::max(0.0, seen.changed + kTaskPause - world_.time().time)
+                             : 0.0;
+        // A right-about turn may go either way round: each way counts.
+        std::vector<PatrolForecast::Poses> walks = f.walks(kLookAhead, kLookStep);
+        for (size_t k = 1; k < walks.size(); ++k) {
+            Watcher other = w;
+            other.poses = std::move(walks[k]);
+            watchers_.push_back(std::move(other));
         }
+        w.poses = std::move(walks.front());
         watchers_.push_back(std::move(w));
     }
 }
@@ -581,7 +608,7 @@ std::optional<BuiltInPlayer::CellView> BuiltInPlayer::cellAt(Vec3 p) const {
     const int i = level_.get() ? grid_.at(p) : -1;
     if (i < 0 || i >= static_cast<int>(danger_.size()) || i >= static_cast<int>(touched_.size()))
         return std::nullopt;
-    return CellView{grid_.centre(i), cellOpen(i), danger_[i], touched_[i] != 0};
+    return CellView{grid_.centre(i), cellOpen(i), danger_[i], touched_[i] != 0, wall_[i] != 0};
 }
 
 bool BuiltInPlayer::cellOpen(int cell) const {
@@ -637,6 +664,28 @@ std::vector<Vec3> BuiltInPlayer::targets() const {
         if (e->enabled() && live(&e->object()))
             out.push_back(e->transform().position());
     return out;
+}
+
+int BuiltInPlayer::pickupGoal() const {
+    Object* root = level_.get();
+    if (!root)
+        return -1;
+    int goal = -1;
+    for (Pickup* p : root->getComponentsInChildren<Pickup>()) {
+        if (p->thisskin.type != SkinType::wap || !live(&p->object()))
+            continue;
+        // Its trigger reaches past the player's capsule: a cell whose centre
+        // is within half a unit of it touches it.
+        const Vec3 at = p->transform().position();
+        for (int i = 0; i < grid_.count(); ++i) {
+            if (!path_.reached(i) || danger_[i] || touched_[i] || hazard_[i] ||
+                distance(grid_.centre(i, at.y), at) > 0.5f)
+                continue;
+            if (goal < 0 || path_.cost[i] < path_.cost[goal])
+                goal = i;
+        }
+    }
+    return goal;
 }
 
 bool BuiltInPlayer::lineOpen(Vec3 a, Vec3 b) const {
@@ -823,6 +872,14 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         }
     }
 
+    // A weapon lying on the level is taken on the way, where the way to it
+    // is safe: the player then fights with it.
+    if (int pick = pickupGoal(); pick >= 0) {
+        activity_ = "taking a pickup";
+        walkTo(inputs, pick, me);
+        return;
+    }
+
     float reach = events ? events->RangeWeopen : 3.0f;
     bool sight = reach > 4;
     float strike = std::max(1.0f, reach - 0.8f);
@@ -836,7 +893,7 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
                     hazard_[i])
                     continue;
                 Vec3 c = grid_.centre(i, t.y);
-                if (distance(c, t) > strike)
+                if (distance(c, t) > strike || futile_.count(i))
                     continue;
                 if (sight && PhysicsWorld::in(world_).raycast(c + Vec3{0, 0.5f, 0}, t - c,
                                                               distance(c, t), events->obstacleMask,
@@ -851,6 +908,24 @@ void BuiltInPlayer::playLevel(BotInputs& inputs) {
         lastTargets_ = static_cast<int>(targets().size());
         waitingSince_ = -1;
         bold_ = false;
+        futile_.clear();
+        strikeSince_ = -1;
+    }
+    // Striking from about one spot that long with no kill: its attacks do
+    // not get through (a throw from beside a wall's corner or a door's frame
+    // breaks on it), so the cells round it are no goal until the next kill.
+    const double now = world_.time().time;
+    if (strikeSince_ >= 0 && (goal < 0 || distance(me, strikeAt_) > kFutileReach))
+        strikeSince_ = -1;  // gone elsewhere
+    if (goal >= 0 && goal == start && strikeSince_ < 0) {
+        strikeSince_ = now;
+        strikeAt_ = me;
+    } else if (strikeSince_ >= 0 && now - strikeSince_ > kFutileStrike) {
+        for (int i = 0; i < grid_.count(); ++i)
+            if (distance(grid_.centre(i, me.y), strikeAt_) <= kFutileReach)
+                futile_.insert(i);
+        strikeSince_ = -1;
+        goal = -1;
     }
     if (goal >= 0) {
         activity_ = "stalking";

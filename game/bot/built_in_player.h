@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ public:
         bool open = false;   // no wall, gap, closed door or armed hazard
         int seen = 0;        // 2 seen by a cone now, 1 soon, 0 neither
         bool swept = false;  // a cone passes over it within the look-ahead
+        bool wall = false;   // a wall or gap for the whole level
     };
     /// Nothing off the grid or before a level is laid out.
     std::optional<CellView> cellAt(Vec3 p) const;
@@ -113,6 +115,9 @@ private:
     /// player's cell; danger is a wall unless `throughDanger`, then only dear.
     void search(int start, bool throughDanger);
     std::vector<Vec3> targets() const;
+    /// The cheapest safe cell from which a weapon lying on the level is
+    /// taken, or -1.
+    int pickupGoal() const;
     void walkTo(BotInputs& inputs, int goal, Vec3 player);
     bool lineOpen(Vec3 a, Vec3 b) const;
     bool teleportStep(BotInputs& inputs);
@@ -140,11 +145,15 @@ private:
     double waitingSince_ = -1;  // game time the current wait began
     bool bold_ = false;         // passing cones are braved after a long wait
     int lastTargets_ = -1;
+    std::set<int> futile_;  // strike cells whose attacks did not get through
+    Vec3 strikeAt_;         // where striking began, and since when (or -1)
+    double strikeSince_ = -1;
     std::vector<Watcher> watchers_;
     /// When each enemy's waypoint was last seen to change.
     struct Watch {
         const Transform* target = nullptr;
         double changed = 0;
+        bool sawChange = false;  // a change seen, not the first look
     };
     std::map<const EnnemiePatrol*, Watch> watch_;
     std::vector<Hazard> hazards_;

@@ -1,12 +1,18 @@
 // build/sightline_levels: the level checker. Every scene of the build list
 // loads, the level records' references resolve, every record is reachable by
 // the level scene rules, and the built-in player plays every level from a
-// fresh profile, seeded and headless. See docs/levels.md.
+// fresh profile, seeded and headless; a player who stands still after Play
+// goes unseen for a while; a returning player wearing each family of weapon
+// wins a fixed set of levels that holds every kind of enemy and hazard; and
+// the built-in player takes over in the middle of a level and wins it. See
+// docs/levels.md.
 //
-//   sightline_levels [--assets DIR] [--seed N] [--dt S]              everything, with the table
-//   sightline_levels --write FILE ...                                 ... and the table into FILE
-//   sightline_levels --list | --content | --level N                  one part (the tests)
-//   sightline_levels --level N --table FILE                          ... and N's row as in FILE
+//   sightline_levels [--assets DIR] [--seed N] [--dt S]     everything, with the tables
+//   sightline_levels --write FILE ...                        ... and the tables into FILE
+//   sightline_levels --list | --content                      one part (the tests)
+//   sightline_levels --level N [--table FILE]                level N, and its row as in FILE
+//   sightline_levels --weapon melee|throw|shot [--table FILE]  one family's levels
+//   sightline_levels --takeover N                            hand-overs in level N
 //
 // Exit 0 when every check passed and every normal level was won (a bonus
 // level must be finished); 1 otherwise.
@@ -24,7 +30,6 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "app/runtime.h"
 #include "engine/core/log.h"
 #include "game/enemies/ennemeie_bonuse.h"
@@ -41,45 +46,14 @@
 #include "game/level_objects/teleport_system.h"
 #include "game/player/rotator_velocity.h"
 #include "game/profile/singleton.h"
+#include "tools/level_checker/play.h"
+#include "tools/level_checker/table.h"
 
 namespace {
 
 using namespace sl;
 using namespace sl::game;
-
-/// Game time past which a level counts as not playable.
-constexpr double kMaxGameSeconds = 180;
-
-struct Config {
-    std::string assets;
-    uint32_t seed = 1;
-    float dt = 0.02f;
-};
-
-/// A temporary data folder: every run starts from a fresh profile.
-struct FreshFolder {
-    std::filesystem::path path;
-    FreshFolder() {
-        char name[] = "/tmp/sightline-levels-XXXXXX";
-        if (char* made = mkdtemp(name))
-            path = made;
-    }
-    ~FreshFolder() {
-        std::error_code e;
-        std::filesystem::remove_all(path, e);
-    }
-};
-
-std::unique_ptr<app::Runtime> start(const Config& c, const FreshFolder& data, std::string& error) {
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.path.string();
-    o.seed = c.seed;
-    o.dt = c.dt;
-    o.assetsDir = c.assets;
-    o.adsSpec = "rewarded=ready,interstitial=ready,outcome=reward,duration=0";
-    return app::Runtime::create(o, error);
-}
+using namespace sl::checker;
 
 /// What a level holds, read from its records and objects.
 struct LevelInfo {
@@ -88,6 +62,8 @@ struct LevelInfo {
     int chapter = 0;
     int enemies = 0;
     std::vector<std::string> mechanics;
+    /// The kinds of enemy and hazard it holds, as the weapon pass names them.
+    std::set<std::string> holds;
 };
 
 std::string joined(const std::vector<std::string>& v) {
@@ -108,6 +84,7 @@ void describeLevel(LevelInfo& info) {
         m.insert("bonus countdown");
     for (EnnemiePatrol* e : root->getComponentsInChildren<EnnemiePatrol>(true)) {
         FieldOfView* v = e->view.get();
+        info.holds.insert(v && v->isDrone ? "drones" : "guards");
         if (v && v->isDrone)
             m.insert("drones");
         else if (e->enemyDiffuclty == EnemyDiffuclty::Meduim)
@@ -134,6 +111,10 @@ void describeLevel(LevelInfo& info) {
     if (!root->getComponentsInChildren<RotatorVelocity>(true).empty())
         m.insert("spinners");
     info.mechanics.assign(m.begin(), m.end());
+    for (const char* h :
+         {"wanderers", "doors", "cards", "lasers", "spikes", "teleports", "spinners"})
+        if (m.count(h))
+            info.holds.insert(h);
 }
 
 /// Loads every scene of the build list; fills `levels` with the records of the
@@ -143,7 +124,7 @@ bool readContent(const Config& c, std::map<int, LevelInfo>& levels,
     LogCapture quiet;
     FreshFolder data;
     std::string error;
-    auto rt = start(c, data, error);
+    auto rt = startRuntime(c, data.path, error);
     if (!rt) {
         problems.push_back("the first scene: " + error);
         return false;
@@ -218,188 +199,168 @@ bool readContent(const Config& c, std::map<int, LevelInfo>& levels,
     return true;
 }
 
-struct Outcome {
-    std::string result = "lost";
-    double gameSeconds = 0;
-    int kills = 0, total = 0;
-    bool passed = false;
+/// Every kind of enemy and hazard a weapon family's levels must hold between them.
+const std::vector<std::string> kEveryKind = {"guards", "drones", "wanderers", "doors",   "cards",
+                                             "lasers", "spikes", "teleports", "spinners"};
+
+/// A family of weapon, the item a returning player wears for it, and the
+/// levels it must win: the first a new player meets, a bonus level (the
+/// wanderers), the first level of each hazard (doors and cards, lasers,
+/// spikes, teleports, spinners) and of the drones, and level 32, which holds
+/// them all but the wanderers.
+struct Family {
+    std::string name;
+    std::string item;
 };
+const std::vector<Family> kFamilies = {
+    {"melee", "Butcher_knife1"},
+    {"throw", "Disc1"},
+    {"shot", "Iron_Helmet/Skin_Iron/IromMan_Weopen"},
+};
+const std::vector<int> kWeaponLevels = {2, 6, 9, 12, 13, 17, 18, 20, 32};
 
-/// The built-in player plays level `n` from a fresh profile moved to it.
-Outcome play(const Config& c, int n, bool bonus) {
-    // The game's debug log is not the checker's output.
-    LogCapture quiet;
-    Outcome out;
-    FreshFolder data;
-    std::string error;
-    auto rt = start(c, data, error);
-    if (!rt) {
-        out.result = "does not start: " + error;
-        return out;
-    }
-    World& world = rt->world();
-    rt->frame();
-    if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level = n;
-        profile->save();
-    }
-    rt->hooks().bot(true);
-    // What the built-in player was doing last, for whoever mends it.
-    auto trail = [&]() -> std::string {
-        std::vector<std::string> doing;
-        for (const auto& line : quiet.lines())
-            if (line.rfind("bot: ", 0) == 0)
-                doing.push_back(line.substr(5));
-        size_t from = doing.size() > 4 ? doing.size() - 4 : 0;
-        std::string t;
-        for (size_t i = from; i < doing.size(); ++i)
-            t += (t.empty() ? "" : " > ") + doing[i];
-        return t.empty() ? "" : " (" + t + ")";
-    };
-    double started = -1;
-    const long maxFrames = static_cast<long>((kMaxGameSeconds + 30) / c.dt);
-    for (long f = 0; f < maxFrames; ++f) {
-        rt->frame();
-        if (rt->failed()) {
-            out.result = "scene failed: " + world.sceneError();
-            return out;
-        }
-        LevelManager* manager = LevelManager::_instance.get();
-        GameControl* control = world.findObjectOfType<GameControl>();
-        if (!manager || !manager->hasLevel() || manager->thislevel.LevelIndex != n || !control)
-            continue;
-        out.total = manager->thislevel.NbEnnemy;
-        out.kills = control->NBkill;
-        if (started < 0 && control->IsGameStarted)
-            started = world.time().time;
-        if (started >= 0)
-            out.gameSeconds = world.time().time - started;
-        // SL_LEVELS_TRACE: the player's place and activity, and each enemy's place,
-        // heading and cone, twice a second.
-        if (getenv("SL_LEVELS_TRACE") && started >= 0 && f % static_cast<long>(0.5 / c.dt) == 0) {
-            std::string doing = "?";
-            for (const auto& line : quiet.lines())
-                if (line.rfind("bot: ", 0) == 0)
-                    doing = line.substr(5);
-            if (Object* p = manager->Player.get()) {
-                Vec3 q = p->transform().position();
-                std::cerr << out.gameSeconds << " s: player " << q.x << "," << q.z << " kills "
-                          << out.kills << " " << doing << "\n";
-            }
-            for (EnnemiePatrol* e : world.findObjectsOfType<EnnemiePatrol>()) {
-                Vec3 q = e->transform().position();
-                FieldOfView* v = e->view.get();
-                std::cerr << "  " << e->object().name() << " " << q.x << "," << q.z << " yaw "
-                          << e->transform().eulerAngles().y << " cone "
-                          << (v && v->enabled() ? "on" : "off") << "\n";
-            }
-        }
-        if (GameControl::levelWon(control)) {
-            out.result = bonus ? (out.kills >= out.total ? "finished by the last kill"
-                                                         : "finished by the countdown")
-                               : "won";
-            out.passed = true;
-            return out;
-        }
-        if (control->lost()) {
-            out.result = "lost";
-            out.result += trail();
-            if (getenv("SL_LEVELS_TRACE")) {
-                if (Object* p = manager->Player.get()) {
-                    Vec3 q = p->transform().position();
-                    std::cerr << "player " << q.x << "," << q.z << "\n";
-                }
-                for (EnnemiePatrol* e : world.findObjectsOfType<EnnemiePatrol>()) {
-                    Vec3 q = e->transform().position();
-                    std::cerr << "enemy " << e->object().name() << " " << q.x << "," << q.z
-                              << " yaw " << e->transform().eulerAngles().y << " seeing "
-                              << (e->_DetectPlayer ? 1 : 0) << " diff "
-                              << static_cast<int>(e->enemyDiffuclty) << "\n";
-                }
-            }
-            return out;
-        }
-        if (out.gameSeconds > kMaxGameSeconds) {
-            out.result = "lost (not won in " + std::to_string(static_cast<int>(kMaxGameSeconds)) +
-                         " s)" + trail();
-            return out;
-        }
-    }
-    out.result = "lost (never started)";
-    return out;
+/// Seconds a standing player must go unseen after Play.
+constexpr double kStandStill = 3.0;
+
+/// The moments (seconds after Play) at which a person hands the controls to
+/// the built-in player, and how long the person held them, standing still.
+const std::vector<HandOver> kHandOvers = {{0, 1.5}, {2, 0.5}, {5, 0.5}, {9, 0.5}};
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
 }
 
-std::string row(int n, const LevelInfo& info, const Outcome* o) {
-    char time[32] = "-";
-    if (o && o->gameSeconds > 0)
-        std::snprintf(time, sizeof time, "%.1f s", o->gameSeconds);
-    std::string result = o ? o->result : "not played";
-    if (o && info.record.IsBonuceLevel)
-        result += ", " + std::to_string(o->kills) + "/" + std::to_string(o->total) + " kills";
-    return "| " + std::to_string(n) + " | " + std::to_string(info.chapter) + " | " +
-           std::to_string(info.enemies) + (info.record.IsBonuceLevel ? " (bonus)" : "") + " | " +
-           joined(info.mechanics) + " | " + time + " | " + result + " |";
+std::string killsCell(const Outcome& o) {
+    std::string s;
+    for (const auto& [item, n] : o.killsBy)
+        s += (s.empty() ? "" : ", ") + std::to_string(n) + " by " + item;
+    if (o.projectileKills > 0)
+        s += "; " + std::to_string(o.projectileKills) + " by projectile";
+    return s.empty() ? "-" : s;
 }
 
-/// The cells of a table row, trimmed.
-std::vector<std::string> cells(const std::string& row) {
-    std::vector<std::string> out;
-    std::stringstream in(row);
-    for (std::string cell; std::getline(in, cell, '|');) {
-        const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
-        out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
-    }
-    return out;
+std::string resultCell(const LevelInfo& info, const Outcome& o) {
+    std::string r = o.result;
+    if (info.record.IsBonuceLevel)
+        r += ", " + std::to_string(o.kills) + "/" + std::to_string(o.total) + " kills";
+    return r;
 }
 
-/// Two rows say the same: every cell equal, but the game time may differ by
-/// a few frames (the maths library picks its routines by processor, and the
-/// last bit of a sine can move a kill by a frame on another machine).
-bool sameRow(const std::string& a, const std::string& b) {
-    std::vector<std::string> x = cells(a), y = cells(b);
-    constexpr size_t kTime = 5;  // "" | level | chapter | enemies | mechanics | time | result
-    if (x.size() != y.size() || x.size() <= kTime)
-        return false;
-    const double tx = std::atof(x[kTime].c_str()), ty = std::atof(y[kTime].c_str());
-    if (std::abs(tx - ty) > 0.25)
-        return false;
-    x[kTime] = y[kTime];
-    return x == y;
-}
-
-/// Whether the generated table in `path` still says what level `n` just did:
-/// the committed table must not fall behind the levels and the player.
-bool tableHolds(const std::string& path, int n, const std::string& played) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cout << "cannot read " << path << "\n";
-        return false;
-    }
-    const std::string prefix = "| " + std::to_string(n) + " |";
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        if (sameRow(line, played))
-            return true;
-        std::cout << path << " says\n"
-                  << line << "\nbut the level played\n"
-                  << played << "\nrun: build/sightline_levels --write " << path << "\n";
-        return false;
-    }
-    std::cout << path << " has no row for level " << n << "; run: build/sightline_levels --write "
-              << path << "\n";
-    return false;
+std::string enemiesCell(const LevelInfo& info) {
+    return std::to_string(info.enemies) + (info.record.IsBonuceLevel ? " (bonus)" : "");
 }
 
 const char* kHeader =
-    "| Level | Chapter | Enemies | Mechanics | Bot's game time | Result |\n"
-    "|---|---|---|---|---|---|\n";
+    "| Level | Chapter | Enemies | Mechanics | Standing still | Bot's game time | Kills | Result "
+    "|\n|---|---|---|---|---|---|---|---|\n";
+const char* kWeaponHeader =
+    "| Weapon | Item | Level | Enemies | Mechanics | Bot's game time | Kills | Result |\n"
+    "|---|---|---|---|---|---|---|---|\n";
+
+/// A level of the main table: the player standing still, then the built-in
+/// player from a fresh profile.
+struct LevelRow {
+    std::string text;
+    bool passed = false;
+};
+
+LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
+    Run stand;
+    stand.level = n;
+    stand.bonus = info.record.IsBonuceLevel;
+    stand.handOvers = {{0, kStandStill}};
+    stand.standOnly = true;
+    const Outcome still = play(c, stand);
+    std::string stillCell = still.passed        ? "unseen for " + seconds(kStandStill)
+                            : still.seenAt >= 0 ? "seen after " + seconds(still.seenAt)
+                                                : still.result;
+    Run run;
+    run.level = n;
+    run.bonus = info.record.IsBonuceLevel;
+    const Outcome o = play(c, run);
+    LevelRow row;
+    row.passed = still.passed && o.passed;
+    row.text =
+        rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
+               joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
+               killsCell(o), resultCell(info, o)});
+    return row;
+}
+
+/// One family's rows; false when a level was not won, a kill was made by
+/// another item than the one worn, a ranged family killed without its
+/// projectile, or the levels miss a kind of enemy or hazard.
+bool familyRows(const Config& c, const Family& f, const std::map<int, LevelInfo>& levels,
+                std::vector<std::string>& rows, std::vector<std::string>& problems) {
+    bool ok = true;
+    std::set<std::string> held;
+    // The weapon the family's item puts in the player's hand.
+    const std::string weapon = f.item.substr(f.item.rfind('/') + 1);
+    for (int n : kWeaponLevels) {
+        auto it = levels.find(n);
+        if (it == levels.end()) {
+            problems.push_back(f.name + ": no level " + std::to_string(n));
+            ok = false;
+            continue;
+        }
+        const LevelInfo& info = it->second;
+        held.insert(info.holds.begin(), info.holds.end());
+        Run run;
+        run.level = n;
+        run.bonus = info.record.IsBonuceLevel;
+        run.wear = f.item;
+        const Outcome o = play(c, run);
+        rows.push_back(rowOf(
+            {f.name, f.item, std::to_string(n), enemiesCell(info), joined(info.mechanics),
+             o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-", killsCell(o), resultCell(info, o)}));
+        // A bonus level is won here by the last kill: its countdown alone
+        // proves nothing of the weapon.
+        ok = ok && o.passed && o.kills >= o.total;
+        for (const auto& [item, count] : o.killsBy)
+            if (item != weapon) {
+                problems.push_back(f.name + ", level " + std::to_string(n) + ": " +
+                                   std::to_string(count) + " kills by " + item);
+                ok = false;
+            }
+        if (f.name != "melee" && o.projectileKills < o.kills) {
+            problems.push_back(f.name + ", level " + std::to_string(n) + ": " +
+                               std::to_string(o.kills - o.projectileKills) +
+                               " kills without a projectile");
+            ok = false;
+        }
+    }
+    for (const std::string& k : kEveryKind)
+        if (!held.count(k)) {
+            problems.push_back(f.name + ": the levels hold no " + k);
+            ok = false;
+        }
+    return ok;
+}
+
+/// The built-in player takes over at each moment of level `n` and wins.
+bool takeOvers(const Config& c, int n, const LevelInfo& info) {
+    bool ok = true;
+    for (const HandOver& h : kHandOvers) {
+        Run run;
+        run.level = n;
+        run.bonus = info.record.IsBonuceLevel;
+        run.handOvers = {h};
+        const Outcome o = play(c, run);
+        std::cout << "level " << n << ", standing from " << seconds(h.at) << " for "
+                  << seconds(h.away) << ", then the built-in player: " << o.result << " after "
+                  << seconds(o.gameSeconds) << ", " << o.kills << "/" << o.total << " kills\n";
+        ok = ok && o.passed;
+    }
+    return ok;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Config c;
-    std::string mode = "all", write, tableFile;
+    std::string mode = "all", write, tableFile, family;
     int only = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -416,17 +377,29 @@ int main(int argc, char** argv) {
             tableFile = next();
         else if (a == "--list" || a == "--content")
             mode = a.substr(2);
-        else if (a == "--level") {
-            mode = "level";
+        else if (a == "--level" || a == "--takeover") {
+            mode = a.substr(2);
             only = std::atoi(next().c_str());
+        } else if (a == "--weapon") {
+            mode = "weapon";
+            family = next();
         } else {
             std::cerr << "usage: sightline_levels [--assets DIR] [--seed N] [--dt S] "
-                         "[--write FILE] [--list | --content | --level N [--table FILE]]\n";
+                         "[--write FILE] [--list | --content | --level N [--table FILE] | "
+                         "--weapon melee|throw|shot [--table FILE] | --takeover N]\n";
             return 2;
         }
     }
     if (!(c.dt >= 0.001f && c.dt <= 0.1f)) {
         std::cerr << "sightline_levels: --dt expects seconds from 0.001 to 0.1\n";
+        return 2;
+    }
+    const Family* chosen = nullptr;
+    for (const Family& f : kFamilies)
+        if (f.name == family)
+            chosen = &f;
+    if (mode == "weapon" && !chosen) {
+        std::cerr << "sightline_levels: --weapon expects melee, throw or shot\n";
         return 2;
     }
 
@@ -445,46 +418,82 @@ int main(int argc, char** argv) {
         std::cout << levels.size() << " levels, " << problems.size() << " problems\n";
         return problems.empty() && !levels.empty() ? 0 : 1;
     }
-    if (mode == "level") {
+    if (mode == "level" || mode == "takeover") {
         auto it = levels.find(only);
         if (it == levels.end()) {
             std::cout << "no level " << only << "\n";
             return 1;
         }
+        if (mode == "takeover")
+            return takeOvers(c, only, it->second) ? 0 : 1;
         std::cout << kHeader;
-        Outcome o = play(c, only, it->second.record.IsBonuceLevel);
-        const std::string played = row(only, it->second, &o);
-        std::cout << played << "\n";
-        if (!tableFile.empty() && !tableHolds(tableFile, only, played))
+        const LevelRow r = levelRow(c, only, it->second);
+        std::cout << r.text << "\n";
+        if (!tableFile.empty() &&
+            !tableHolds(tableFile, "| " + std::to_string(only) + " |", r.text))
             return 1;
-        return o.passed ? 0 : 1;
+        return r.passed ? 0 : 1;
+    }
+    if (mode == "weapon") {
+        std::vector<std::string> rows, trouble;
+        bool ok = familyRows(c, *chosen, levels, rows, trouble);
+        std::cout << kWeaponHeader;
+        for (const auto& r : rows) {
+            std::cout << r << "\n";
+            if (!tableFile.empty()) {
+                const auto k = cells(r);
+                ok = tableHolds(tableFile, rowOf({k[1], k[2], k[3]}), r) && ok;
+            }
+        }
+        for (const auto& p : trouble)
+            std::cout << "problem: " << p << "\n";
+        return ok ? 0 : 1;
     }
 
-    std::ostringstream table;
+    std::ostringstream table, weapons;
     table << kHeader;
     bool allPassed = problems.empty() && !levels.empty();
     for (const auto& [n, info] : levels) {
-        Outcome o = play(c, n, info.record.IsBonuceLevel);
-        allPassed = allPassed && o.passed;
-        table << row(n, info, &o) << "\n";
+        const LevelRow r = levelRow(c, n, info);
+        allPassed = allPassed && r.passed;
+        table << r.text << "\n";
+    }
+    weapons << kWeaponHeader;
+    for (const Family& f : kFamilies) {
+        std::vector<std::string> rows;
+        allPassed = familyRows(c, f, levels, rows, problems) && allPassed;
+        for (const auto& r : rows)
+            weapons << r << "\n";
     }
     for (const auto& p : problems)
         std::cout << "problem: " << p << "\n";
-    std::cout << table.str();
+    std::cout << table.str() << "\n" << weapons.str();
     if (!write.empty()) {
         std::ofstream doc(write);
         doc << "# Levels\n\n"
                "Generated by the level checker; do not edit. Every scene of the build list\n"
                "loads, every level record's references resolve and every record is reachable\n"
-               "by winning from the first level; then the built-in player plays each level\n"
-               "from a fresh profile, headless, seed "
+               "by winning from the first level. Each level is then played twice from a fresh\n"
+               "profile, headless, seed "
             << c.seed << ", frame time " << c.dt
-            << " s. A bonus level is finished by its countdown or by the last kill.\n\n"
+            << " s: once by a player who presses Play\n"
+               "and stands still, whom no enemy may see for the first "
+            << kStandStill
+            << " s, and once by the\n"
+               "built-in player. A bonus level is finished by its countdown or by the last\n"
+               "kill. Kills are counted by the weapon item in the player's hand, and those a\n"
+               "projectile made.\n\n"
                "```sh\n"
                "cmake --build build --target sightline_levels\n"
                "build/sightline_levels --write docs/levels.md"
             << (c.assets.empty() ? "" : " --assets " + c.assets) << "\n```\n\n"
-            << (problems.empty() ? "Content: no problems.\n\n" : "") << table.str();
+            << (problems.empty() ? "Content: no problems.\n\n" : "") << table.str()
+            << "\n## Weapons\n\n"
+               "A returning player whose save wears one item of each family of weapon (melee,\n"
+               "thrown, shot) plays a fixed set of levels with the built-in player; between\n"
+               "them they hold every kind of enemy (guards, drones, bonus wanderers) and every\n"
+               "hazard (doors and their cards, lasers, spikes, teleports, spinners).\n\n"
+            << weapons.str();
         for (const auto& p : problems)
             doc << "\nProblem: " << p << "\n";
     }

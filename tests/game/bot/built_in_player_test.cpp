@@ -1,12 +1,15 @@
 // The built-in player on the shipped game: from a fresh profile it presses
 // through the screens and wins the first level, and the same seed on the
-// same level gives the same presses frame for frame.
+// same level gives the same presses frame for frame; it reads a level the
+// same whenever it takes over, and takes a weapon lying on its way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,8 +21,13 @@
 #include "game/automation/automation_report.h"
 #include "game/bot/bot_inputs.h"
 #include "game/bot/built_in_player.h"
+#include "game/common/shared_flags.h"
+#include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
 #include "game/level/level_manager.h"
+#include "game/player/rotator_velocity.h"
+#include "game/player/shoot_bale.h"
+#include "game/skins/pickup.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
@@ -201,6 +209,78 @@ TEST_F(BuiltInPlayerRun, ABonusLevelEndedByItsCountdownCountsAsWonAndLeadsOn) {
     }
     EXPECT_EQ(world->activeScene(), 7)
         << "last input: " << (inputs.lines.empty() ? "none" : inputs.lines.back());
+}
+
+// A spinner's bar lies at some heading whenever the built-in player first
+// reads the level (a take-over mid-level): wherever it lies, the cells under
+// its arms are no walls (its sweep is timed instead), or a way past it could
+// close for the rest of the level.
+TEST_F(BuiltInPlayerRun, ReadsASpinnerTheSameWhateverItsHeadingWhenItTakesOver) {
+    LogCapture quiet;
+    startAtLevel(18);
+    FlowWorld::play();
+    std::set<int> headings;
+    for (double wait : {0.5, 0.35, 0.35, 0.35, 0.35}) {
+        seconds(wait);
+        BuiltInPlayer bot(*world, 1);
+        RecordedInputs inputs(*world);
+        bot.act(inputs);
+        LevelManager* manager = LevelManager::_instance.get();
+        ASSERT_TRUE(manager && manager->Level);
+        const auto spinners = manager->Level->getComponentsInChildren<RotatorVelocity>();
+        ASSERT_EQ(spinners.size(), 1u);
+        const Transform& bar = spinners.front()->transform();
+        const Vec3 along = Vec3{bar.right().x, 0, bar.right().z}.normalized();
+        headings.insert(static_cast<int>(std::atan2(along.x, along.z) * 57.3f) / 10);
+        for (float d : {1.4f, 1.8f, -1.4f, -1.8f}) {
+            const auto cell = bot.cellAt(bar.position() + along * d);
+            ASSERT_TRUE(cell) << "off the grid at " << d << "; " << bot.activity();
+            EXPECT_FALSE(cell->wall)
+                << "under the bar's arm, " << d << " from the hub, after " << wait << " s more";
+        }
+    }
+    EXPECT_GE(headings.size(), 3u) << "the bar was read at a few headings";
+}
+
+// The only weapon lying on a shipped level (Disc2 on level 10): the built-in
+// player takes it on its way, and its projectiles make every kill.
+TEST_F(BuiltInPlayerRun, TakesTheWeaponLyingOnTheLevelAndKillsWithItsProjectiles) {
+    bool pickupSeen = false, pickupGone = false;
+    int kills = 0, byProjectile = 0;
+    std::set<const Object*> aimedAt, alive;
+    const Run run = play(1, 10, 60, [&](const BuiltInPlayer&) {
+        LevelManager* manager = LevelManager::_instance.get();
+        Object* level = manager ? manager->Level.get() : nullptr;
+        if (!level)
+            return;
+        const auto pickups = level->getComponentsInChildren<Pickup>(true);
+        for (Pickup* p : pickups)
+            if (p->thisskin.name == "Disc2") {
+                pickupSeen = true;
+                pickupGone = !p->object().activeInHierarchy();
+            }
+        for (ShootBale* b : world->findObjectsOfType<ShootBale>())
+            if (Transform* t = b->homingTarget())
+                aimedAt.insert(&t->object());
+        std::set<const Object*> now;
+        for (EnnemiePatrol* e : level->getComponentsInChildren<EnnemiePatrol>())
+            if (e->object().activeInHierarchy())
+                now.insert(&e->object());
+        for (const Object* o : alive)
+            if (!now.count(o)) {
+                ++kills;
+                byProjectile += aimedAt.count(o) > 0;
+                EXPECT_EQ(SharedFlags::weopenType, WeopenType::Disc)
+                    << "a kill with another weapon";
+            }
+        alive = std::move(now);
+    });
+    ASSERT_TRUE(pickupSeen) << "level 10 has no Disc2 lying on it";
+    EXPECT_TRUE(pickupGone) << "the pickup was not taken";
+    ASSERT_TRUE(run.won) << "not won; last inputs: "
+                         << (run.inputs.empty() ? "none" : run.inputs.back());
+    EXPECT_EQ(kills, run.kills);
+    EXPECT_EQ(byProjectile, kills) << "kills not made by a projectile";
 }
 
 }  // namespace
