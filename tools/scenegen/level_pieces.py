@@ -28,7 +28,8 @@ def loss_sequence(loose):
         {"template": "templates/loss_stage.json", "name": "Stage",
          "overrides": {"Camera": {"position": [0, 6.9, -16]}}},
         {"template": "templates/loss_pictures.json", "name": "Pictures",
-         "overrides": {":UiRect": fields(rect((0.5, 0.5), (0, 60), (100, 100)))}},
+         # Between the line under the title and the Retry button's top.
+         "overrides": {":UiRect": {"anchoredPosition": [0, 62], "sizeDelta": [96, 96]}}},
     ]
 
 

@@ -97,12 +97,12 @@ TEST_F(ShippedLevelPieces, EachKillTapShakesTheFollowCameraForHalfASecond) {
     toLevelScene();
     play();
     auto* brain = find("Main Camera").getComponent<CameraBrain>();
-    ASSERT_NE(brain->activeCamera(), nullptr);
-    CameraNoise* noise = brain->activeCamera()->noise();
+    // Play blends from the level's overview down to the follow camera.
+    VirtualCamera& follow = *find("Player Camera").getComponent<VirtualCamera>();
+    ASSERT_TRUE(until([&] { return brain->activeCamera() == &follow && !brain->isBlending(); }, 4));
+    CameraNoise* noise = follow.noise();
     ASSERT_NE(noise, nullptr) << "the camera in view has a noise channel";
     EXPECT_EQ(noise->amplitudeGain, 0);
-    VirtualCamera& follow = *brain->activeCamera();
-    ASSERT_FALSE(brain->isBlending());
 
     ASSERT_TRUE(tap("MovementController", "OnClickKillEvent").ok);
     EXPECT_EQ(noise->amplitudeGain, 1);
