@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Shoots one level of each chapter in play at 540 x 960, as a player sees it:
+# the level's start (terms accepted, the profile on that level), Play, then the
+# built-in player playing for a few seconds with the follow camera framing him
+# and the guards near him. The pictures go to docs/chapters/ (or OUTPUT_DIR).
+#
+#   tools/chapter_shots.sh [OUTPUT_DIR] [LEVEL...]
+#
+# Without a display it runs in a window under Xvfb (or SDL's offscreen driver
+# when xvfb-run is missing). SIGHTLINE points at the program (default
+# build/sightline); the profile is written by build/sightline_profile.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+OUT="${1:-$ROOT/docs/chapters}"
+shift || true
+LEVELS=("$@")
+[ ${#LEVELS[@]} -gt 0 ] || LEVELS=(3 8 13 18 23 28)
+PROGRAM="${SIGHTLINE:-$ROOT/build/sightline}"
+PROFILE="$(dirname "$PROGRAM")/sightline_profile"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$OUT"
+case "$OUT" in /*) ;; *) OUT="$PWD/$OUT" ;; esac
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+for level in "${LEVELS[@]}"; do
+    data="$WORK/data$level"
+    # A first start accepts the terms; the profile is then moved to the level.
+    printf 'frames 1\ntap levelManagment.AcceptTerms\nuntil scene 2 max 10\nquit\n' |
+        "$PROGRAM" --headless --data-dir "$data" --script - >/dev/null 2>"$WORK/first.err" || {
+        cat "$WORK/first.err" >&2
+        exit 1
+    }
+    "$PROFILE" --data-dir "$data" --level "$level" >/dev/null
+    run=("$PROGRAM" --data-dir "$data" --script -)
+    if [ -n "${DISPLAY:-}" ]; then
+        window=("${run[@]}")
+    elif command -v xvfb-run >/dev/null; then
+        window=(env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+    else
+        window=(env SDL_VIDEODRIVER=offscreen "${run[@]}")
+    fi
+    shot="$OUT/level$level.png"
+    "${window[@]}" >"$WORK/level.out" 2>"$WORK/level.err" <<SCRIPT || {
+frames 1
+until scene $level max 10
+until active Player max 5
+tap MainMenu.SatrtGame
+bot on
+seconds 2.4
+screenshot $shot
+quit
+SCRIPT
+        echo "chapter_shots: level $level failed:" >&2
+        cat "$WORK/level.out" "$WORK/level.err" >&2
+        exit 1
+    }
+    echo "wrote $shot"
+done
