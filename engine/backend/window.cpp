@@ -68,6 +68,20 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // With a display named that does not answer, SDL settles on a driver that
+    // shows nothing; unless that driver was asked for, there is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        const char* display = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        error = std::string("cannot show a window: no display server answers at ") +
+                (display && *display ? std::string("DISPLAY=") + display
+                                     : std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : ""));
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

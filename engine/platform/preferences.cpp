@@ -39,8 +39,10 @@ bool sameValue(const std::variant<int, float>& a, const std::variant<int, float>
 
 }  // namespace
 
-Preferences::Preferences(std::string filePath) : filePath_(std::move(filePath)) {
-    removeStaleTemporaries(filePath_);
+Preferences::Preferences(std::string filePath, bool removeTemporaries)
+    : filePath_(std::move(filePath)) {
+    if (removeTemporaries)
+        removeStaleTemporaries(filePath_);
     load();
 }
 
@@ -185,9 +187,11 @@ void Preferences::store(std::string_view key, Value value) {
 void Preferences::writeThrough() {
     if (!writable_)
         return;  // already logged when the file was read
-    if (FileStatus written = save(); !written) {
+    FileStatus written = save();
+    if (!written)
         logPrefs(written.error + "; the change is kept in memory and retried on the next one");
-    }
+    if (onWritten)
+        onWritten(written);
 }
 
 FileStatus Preferences::save() {
