@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/backend/gl.h"
 
 namespace sl {
@@ -114,6 +116,11 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     w->window_ = win;
     w->context_ = ctx;
     SDL_GetWindowSize(win, &w->width_, &w->height_);
+    // Resizes the game makes (fullscreen) and window managers that honour it
+    // stay within what the driver can draw.
+    int maxW = 0, maxH = 0;
+    w->maxDrawableSize(maxW, maxH);
+    SDL_SetWindowMaximumSize(win, maxW, maxH);
     // Controllers already plugged in arrive as device-added events.
     return w;
 }
@@ -274,6 +281,19 @@ void Window::swap() {
 
 void Window::drawableSize(int& w, int& h) const {
     SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+}
+
+void Window::maxDrawableSize(int& w, int& h) const {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    // A query that fails leaves 0: then 4096, the least an OpenGL 3.3 driver offers.
+    auto known = [](GLint v) { return v > 0 ? v : GLint{4096}; };
+    const GLint common = std::min(known(renderbuffer), known(texture));
+    w = std::min(known(viewport[0]), common);
+    h = std::min(known(viewport[1]), common);
 }
 
 void Window::toggleFullscreen() {

@@ -42,6 +42,9 @@ public:
     int height() const { return height_; }
     /// Size of the drawable in pixels (larger than points on high-DPI screens).
     void drawableSize(int& w, int& h) const;
+    /// The largest frame the driver can draw and show: its maximum viewport,
+    /// render-buffer and texture sizes. Drawing past them crashes some drivers.
+    void maxDrawableSize(int& w, int& h) const;
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     /// SDL's video driver ("x11", "wayland", "offscreen", ...).

@@ -33,7 +33,6 @@ void PlatformServices::reportSave(const FileStatus& outcome) {
     }
     progressKept_ = false;
     ++failedSaves_;
-    logLine(outcome.error);
     if (onSaveFailed)
         onSaveFailed(outcome.error);
 }

@@ -3,6 +3,8 @@
 # preference files. Every row gets a clear message and a non-zero exit, or the
 # documented fallback; none crashes or hangs.
 source "$(dirname "$0")/lib.bash"
+# The data folder rows mount small folders; none outlives the run.
+trap 'umount "$DATA/small" "$DATA/ro" 2>/dev/null; rm -rf "$DATA"' EXIT
 
 # expect STATUS PATTERN DESCRIPTION [ARGS...]: runs the program headless with
 # $INPUT on standard input; the exit status must be STATUS and PATTERN (an
@@ -118,5 +120,118 @@ for prefs in "{\"k\": $(head -c 60000 /dev/zero | tr '\0' '[')$(head -c 60000 /d
     expect 0 "prefs.json is damaged" "a damaged preference file (${prefs:0:12}...)" --frames 2
     check "the damaged preference file is kept aside" test -f "$DATA/run/prefs.json.bad"
 done
+
+# --- The data folder: in use, full, read-only, linked ---
+WIN='frames 1\nbot on\nuntil win max 60\nseconds 6\nstate\nquit\n'
+# A second game on a folder in use is refused, however often it starts, and
+# the first one's saves all succeed.
+rm -rf "$DATA/shared"
+mkdir -p "$DATA/shared"
+{ printf 'frames 1\n'; sleep 2; printf '%b' "$WIN"; } |
+    "$SIGHTLINE" --headless --data-dir "$DATA/shared" --script - >"$DATA/first.out" 2>"$DATA/first.err" &
+FIRST=$!
+sleep 0.5
+for _ in 1 2 3 4 5; do
+    expect 1 "data folder .*/shared is in use by another game \(process $FIRST\)" \
+        "a second game on a folder in use" --data-dir "$DATA/shared" --frames 1
+done
+wait "$FIRST"
+check "the first game's run ends well" test $? -eq 0
+check "the first game's saves all succeed" bash -c "! grep -q 'not saved' '$DATA/first.err'"
+check "the first game saved its win" grep -q '"level":3' "$DATA/first.out"
+expect 0 "$DATA/shared/playerV.data" "the folder is free once the first game ends" \
+    --data-dir "$DATA/shared" --frames 1
+
+# folder_of_size KIB: a fresh folder of at most KIB KiB, as a small tmpfs where
+# one can be mounted, else under a file-size limit (the same refusal to grow).
+LIMIT=""
+folder_of_size() {
+    SMALL="$DATA/small"
+    umount "$SMALL" 2>/dev/null || true
+    rm -rf "$SMALL"
+    mkdir -p "$SMALL"
+    LIMIT=""
+    if ! mount -t tmpfs -o "size=${1}k" tmpfs "$SMALL" 2>/dev/null; then
+        LIMIT="ulimit -f 1;"
+    fi
+}
+# run_limited STATUS PATTERN DESCRIPTION [ARGS...]: expect, under the limit when
+# there is no tmpfs (the size signal is ignored, so a write fails with EFBIG;
+# standard error goes through a pipe, which the limit does not cut).
+run_limited() {
+    local want="$1" pattern="$2" what="$3"
+    shift 3
+    set +e
+    OUT="$(printf '%b' "$INPUT" | bash -c "trap '' XFSZ; $LIMIT exec timeout 90 \"\$@\"" _ \
+        "$SIGHTLINE" --headless "$@" 2> >(cat >"$DATA/stderr"))"
+    STATUS=$?
+    wait $! 2>/dev/null || true  # stderr written whole (the limit is not the reader's)
+    set -e
+    check "$what: exit $want (got $STATUS)" test "$STATUS" -eq "$want"
+    check "$what: says why" grep -Eq -- "$pattern" <(echo "$OUT"; cat "$DATA/stderr")
+}
+# A win on a full folder: the failure names the file and the reason, the old
+# save is kept, and the run does not pass for a clean one.
+folder_of_size 64
+INPUT='frames 2\nquit\n'
+"$SIGHTLINE" --headless --data-dir "$SMALL" --script - <<<"$(printf '%b' "$INPUT")" >/dev/null 2>&1
+cp "$SMALL/playerV.data" "$DATA/before.data"
+if [ -z "$LIMIT" ]; then
+    head -c 1048576 /dev/zero >"$SMALL/pad" 2>/dev/null || true
+fi
+INPUT="$WIN"
+run_limited 1 "progress not saved: cannot write $SMALL/playerV.data: (No space left on device|File too large)" \
+    "a win on a full folder" --data-dir "$SMALL" --script -
+check "a win on a full folder: the exit says progress is not kept" \
+    grep -q "the last save failed" "$DATA/stderr"
+check "a win on a full folder: the old save is whole" cmp -s "$SMALL/playerV.data" "$DATA/before.data"
+check "a win on a full folder: no unfinished save is left" \
+    bash -c "! ls '$SMALL' | grep -q tmp-"
+# The room comes back: the next save succeeds, and the run is clean again.
+rm -f "$SMALL/pad"
+LIMIT=""
+run_limited 0 '"level":3' "a win once the folder has room" --data-dir "$SMALL" --script -
+umount "$SMALL" 2>/dev/null || true
+INPUT=""
+
+# A read-only folder: the first save fails with its reason, the game plays on.
+rm -rf "$DATA/ro"
+mkdir -p "$DATA/ro"
+if mount -t tmpfs -o size=64k,ro tmpfs "$DATA/ro" 2>/dev/null; then RO_MOUNT=1; else
+    RO_MOUNT=0; chmod 555 "$DATA/ro"; fi
+# Root writes through permissions: without a read-only mount the rows cannot be made.
+if [ "$RO_MOUNT" = 1 ] || [ "$(id -u)" -ne 0 ]; then
+    expect 1 "progress not saved: cannot write $DATA/ro/playerV.data: (Read-only file system|Permission denied)" \
+        "a read-only data folder" --data-dir "$DATA/ro" --frames 5
+    expect 1 "progress not saved: cannot write $DATA/ro/sub/playerV.data" \
+        "a data folder that cannot be created" --data-dir "$DATA/ro/sub" --frames 5
+else
+    echo "skipped: a read-only folder (root, and no tmpfs can be mounted)"
+fi
+if [ "$RO_MOUNT" = 1 ]; then umount "$DATA/ro"; fi
+chmod 755 "$DATA/ro"
+# A save behind a loop of links.
+rm -rf "$DATA/loop"
+mkdir -p "$DATA/loop"
+ln -s "$DATA/loop/playerV.data" "$DATA/loop/playerV.data"
+expect 1 "progress not saved: cannot write $DATA/loop/playerV.data: .*symbolic links" \
+    "a save that is a loop of links" --data-dir "$DATA/loop" --frames 5
+
+# A save linked elsewhere is saved through the link: the link stays, its
+# target holds the win.
+rm -rf "$DATA/linked" "$DATA/synced"
+mkdir -p "$DATA/linked" "$DATA/synced"
+INPUT='frames 2\nquit\n'
+expect 0 "^ok$" "a first run" --data-dir "$DATA/synced" --script -
+mv "$DATA/synced/playerV.data" "$DATA/synced/save.data"
+ln -s ../synced/save.data "$DATA/linked/playerV.data"
+INPUT="$WIN"
+expect 0 '"level":3' "a win on a linked save" --data-dir "$DATA/linked" --script -
+check "a linked save: the link is kept" test -L "$DATA/linked/playerV.data"
+check "a linked save: its target holds the win" bash -c \
+    "printf 'frames 2\nstate\nquit\n' | '$SIGHTLINE' --headless --data-dir '$DATA/linked' --script - 2>/dev/null | grep -q '\"level\":3'"
+check "a linked save: no temporary file is left beside either" \
+    bash -c "! ls '$DATA/linked' '$DATA/synced' | grep -q tmp-"
+INPUT=""
 
 finish
