@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -193,7 +195,11 @@ Routine manegerSkins::SetupCoin() {
         co_return;
     const std::int32_t target = profile->coins;
     std::int32_t shown = shownCoins(CoinsText.get());
-    CoinCount count(CoinCount::addSaturated(shown, -target), 20);
+    // In 64 bits: the balance may be the lowest int, which has no negation.
+    CoinCount count(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                        std::int64_t{shown} - target, std::numeric_limits<std::int32_t>::min(),
+                        std::numeric_limits<std::int32_t>::max())),
+                    20);
     co_await WaitRealSeconds{0.5f};
     if (AudioSource* sound = audio.get())
         sound->play();

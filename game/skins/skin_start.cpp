@@ -1,9 +1,13 @@
 // One item card of the shop.
 #include "game/skins/skin_start.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"
+#include "game/common/coin_count.h"
 #include "game/common/event_controller.h"
 #include "game/common/object_helpers.h"
 #include "game/profile/singleton.h"
@@ -110,7 +114,7 @@ void SkinStart::ShowVideo() {
 
 void SkinStart::VideoBonuseRewarded(bool b) {
     if (b && IsWatched && skin) {
-        skin->nbWatch -= 1;
+        skin->nbWatch = CoinCount::addSaturated(skin->nbWatch, -1);
         showText(nbWatch, std::to_string(skin->nbWatch));
         if (skin->nbWatch <= 0) {
             unlock(*skin);
@@ -133,7 +137,8 @@ void SkinStart::buy() {
             director->play();
         return;
     }
-    profile->coins -= pric;
+    profile->coins = CoinCount::addSaturated(
+        profile->coins, -std::max(pric, -std::numeric_limits<std::int32_t>::max()));
     unlock(*skin);
     setButton();
     profile->save();
