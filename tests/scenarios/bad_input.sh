@@ -121,6 +121,58 @@ for prefs in "{\"k\": $(head -c 60000 /dev/zero | tr '\0' '[')$(head -c 60000 /d
     check "the damaged preference file is kept aside" test -f "$DATA/run/prefs.json.bad"
 done
 
+# --- A font cut short in the assets: refused with its name, and the system's
+# font draws the interface instead (fonts are read by a window only) ---
+SYSTEM_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+if [ -f "$SYSTEM_FONT" ]; then
+    rm -rf "$DATA/assets" "$DATA/run"
+    cp -r assets "$DATA/assets"
+    mkdir -p "$DATA/assets/fonts"
+    head -c 2000 "$SYSTEM_FONT" >"$DATA/assets/fonts/DejaVuSans.ttf"
+    set +e
+    OUT="$(env -u DISPLAY SDL_VIDEODRIVER=offscreen timeout 60 "$SIGHTLINE" --assets "$DATA/assets" \
+        --data-dir "$DATA/run" --frames 5 --screenshot "$DATA/font.png" 2>"$DATA/stderr")"
+    STATUS=$?
+    set -e
+    check "a cut font: the run goes on (exit $STATUS)" test "$STATUS" -eq 0
+    check "a cut font: refused with its name" grep -q \
+        "font $DATA/assets/fonts/DejaVuSans.ttf refused: .*past the end of the file (2000 bytes)" \
+        "$DATA/stderr"
+    rm -rf "$DATA/assets"
+fi
+
+# --- Small command-line rows ---
+expect 2 "--assets needs a folder" "an empty --assets" --assets "" --frames 1
+expect 2 "--data-dir needs a folder" "an empty --data-dir" --data-dir "" --frames 1
+
+# --- Stop signals: interrupt, termination and a closed terminal all end a run
+# cleanly (exit 0), headless and, under Xvfb, in a window ---
+stopped_by() {  # stopped_by SIGNAL [WRAPPER...]: sets STATUS
+    local sig="$1"
+    shift
+    rm -rf "$DATA/sig"
+    "$@" "$SIGHTLINE" --data-dir "$DATA/sig" >/dev/null 2>&1 &
+    local pid=$!
+    sleep 2
+    # Under xvfb-run the game is a child of the wrapper: signal the game itself.
+    local game
+    game="$(pgrep -n -f -- "--data-dir $DATA/sig" | grep -v "^$pid$" || true)"
+    [ -n "$game" ] && [ "$#" -gt 0 ] || game=$pid
+    kill -s "$sig" "$game"
+    set +e
+    wait "$pid"
+    STATUS=$?
+    set -e
+}
+for sig in INT TERM HUP; do
+    stopped_by "$sig" env --
+    check "SIG$sig ends a headless run cleanly (exit $STATUS)" test "$STATUS" -eq 0
+done
+if command -v xvfb-run >/dev/null; then
+    stopped_by HUP xvfb-run -a -s "-screen 0 540x960x24"
+    check "SIGHUP ends a window run cleanly (exit $STATUS)" test "$STATUS" -eq 0
+fi
+
 # --- The data folder: in use, full, read-only, linked ---
 WIN='frames 1\nbot on\nuntil win max 60\nseconds 6\nstate\nquit\n'
 # A second game on a folder in use is refused, however often it starts, and
