@@ -4,7 +4,7 @@
 # documented fallback; none crashes or hangs.
 source "$(dirname "$0")/lib.bash"
 # The data folder rows mount small folders; none outlives the run.
-trap 'umount "$DATA/small" "$DATA/ro" 2>/dev/null; rm -rf "$DATA"' EXIT
+trap 'umount "$DATA/small" "$DATA/ro" 2>/dev/null || true; rm -rf "$DATA"' EXIT
 
 # expect STATUS PATTERN DESCRIPTION [ARGS...]: runs the program headless with
 # $INPUT on standard input; the exit status must be STATUS and PATTERN (an
