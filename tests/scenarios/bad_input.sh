@@ -145,6 +145,27 @@ fi
 expect 2 "--assets needs a folder" "an empty --assets" --assets "" --frames 1
 expect 2 "--data-dir needs a folder" "an empty --data-dir" --data-dir "" --frames 1
 
+# --- A DISPLAY that names no server: said, and the run goes on headless (the
+# built-in player's outcome), or exits 1 when it needs a window ---
+nowhere() {  # nowhere ARGS...: a window run on a display no server answers; sets OUT, STATUS
+    set +e
+    OUT="$(env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:987654 timeout 90 "$SIGHTLINE" \
+        --data-dir "$DATA/nowhere" "$@" 2>"$DATA/stderr")"
+    STATUS=$?
+    set -e
+}
+rm -rf "$DATA/nowhere"
+nowhere --bot
+check "no display server: the built-in player's outcome, headless (exit $STATUS)" \
+    test "$STATUS" -eq 0
+check "no display server: says so" grep -q "no display server answers at DISPLAY=:987654; running headless" \
+    "$DATA/stderr"
+check "no display server: the outcome is printed" grep -q "^won level 2" <(echo "$OUT")
+nowhere --frames 3 --screenshot "$DATA/none.png"
+check "no display server, a screenshot asked for: exit 1 (got $STATUS)" test "$STATUS" -eq 1
+check "no display server, a screenshot asked for: says so" \
+    grep -q "no display server answers at DISPLAY=:987654$" "$DATA/stderr"
+
 # --- Stop signals: interrupt, termination and a closed terminal all end a run
 # cleanly (exit 0), headless and, under Xvfb, in a window ---
 stopped_by() {  # stopped_by SIGNAL [WRAPPER...]: sets STATUS
