@@ -169,6 +169,7 @@ void WindowRunner::pollEvents(bool playerInput) {
         if (e.kind == K::KeyDown && e.key == Key::F2 && rt_.hooks().bot && rt_.hooks().botPlaying)
             (void)rt_.hooks().bot(!rt_.hooks().botPlaying());
         if (o.resized) {
+            (void)window_->keepWithin(maxW_, maxH_);
             updateScreenSize();
             settledAt_ = Clock::now() + kSettleTime;
         }
@@ -210,7 +211,12 @@ void WindowRunner::pace() {
 }
 
 void WindowRunner::frameDrawn() {
-    if (Clock::now() >= settledAt_) {
+    int rawW = 0, rawH = 0;
+    window_->currentDrawableSize(rawW, rawH);
+    const bool oversized = rawW > maxW_ || rawH > maxH_;
+    if (oversized)
+        settledAt_ = Clock::now() + kSettleTime;  // until the window is back within
+    if (!oversized && Clock::now() >= settledAt_) {
         int dw = 0, dh = 0;
         frameSize(dw, dh);
         gl_->blitToWindow(dw, dh);

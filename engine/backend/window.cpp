@@ -2,6 +2,8 @@
 #include "engine/backend/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -294,6 +296,49 @@ void Window::maxDrawableSize(int& w, int& h) const {
     const GLint common = std::min(known(renderbuffer), known(texture));
     w = std::min(known(viewport[0]), common);
     h = std::min(known(viewport[1]), common);
+}
+
+void Window::currentDrawableSize(int& w, int& h) const {
+    drawableSize(w, h);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Another program may resize the window at any moment, and the driver
+    // sizes its buffers from the server's answer: ask the server too. libX11
+    // is already loaded by SDL and the driver; it is looked up, not linked.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdlWindow(window_), &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*,
+                                unsigned*, unsigned*);
+    static GetGeometry getGeometry = [] {
+        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
+    }();
+    if (!getGeometry)
+        return;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height,
+                    &border, &depth)) {
+        w = std::max(w, static_cast<int>(std::min(width, 1u << 30)));
+        h = std::max(h, static_cast<int>(std::min(height, 1u << 30)));
+    }
+#endif
+}
+
+bool Window::keepWithin(int maxW, int maxH) {
+    int dw = 0, dh = 0;
+    drawableSize(dw, dh);
+    if (dw <= maxW && dh <= maxH)
+        return false;
+    // Points per pixel may differ from 1 on high-DPI screens.
+    const double sx = dw > 0 ? static_cast<double>(width_) / dw : 1;
+    const double sy = dh > 0 ? static_cast<double>(height_) / dh : 1;
+    const int w = std::max(1, static_cast<int>(std::min(dw, maxW) * sx));
+    const int h = std::max(1, static_cast<int>(std::min(dh, maxH) * sy));
+    SDL_SetWindowSize(sdlWindow(window_), w, h);
+    return true;
 }
 
 void Window::toggleFullscreen() {

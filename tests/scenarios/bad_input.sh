@@ -166,6 +166,19 @@ check "no display server, a screenshot asked for: exit 1 (got $STATUS)" test "$S
 check "no display server, a screenshot asked for: says so" \
     grep -q "no display server answers at DISPLAY=:987654$" "$DATA/stderr"
 
+# --- Window sizes past the driver's limits, set from outside the game: it
+# keeps drawing within them and shows no frame until the size is back ---
+if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
+    rm -rf "$DATA/sizes"
+    set +e
+    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" python3 \
+        "$(dirname "$0")/../reliability/resize_window.py" "$SIGHTLINE" --data-dir "$DATA/sizes" \
+        >"$DATA/sizes.out" 2>&1
+    STATUS=$?
+    set -e
+    check "a window resized past the driver's limits runs on (exit $STATUS)" test "$STATUS" -eq 0
+fi
+
 # --- Stop signals: interrupt, termination and a closed terminal all end a run
 # cleanly (exit 0), headless and, under Xvfb, in a window ---
 stopped_by() {  # stopped_by SIGNAL [WRAPPER...]: sets STATUS
