@@ -273,6 +273,33 @@ check "a win on a full folder: the exit says progress is not kept" \
 check "a win on a full folder: the old save is whole" cmp -s "$SMALL/playerV.data" "$DATA/before.data"
 check "a win on a full folder: no unfinished save is left" \
     bash -c "! ls '$SMALL' | grep -q tmp-"
+# The window says so in one line at the top, over the game.
+CHECK="$(dirname "$SIGHTLINE")/screenshot_check"
+notice() {  # notice FOLDER: a window run's screenshot, checked for the line; sets STATUS
+    rm -f "$DATA/notice.png"
+    env -u DISPLAY SDL_VIDEODRIVER=offscreen timeout 60 "$SIGHTLINE" --data-dir "$1" \
+        --frames 30 --screenshot "$DATA/notice.png" >/dev/null 2>&1 || true  # another row's
+    set +e
+    "$CHECK" "$DATA/notice.png" --expect notice 0.25 0.008 0.75 0.042 ff594d 0.03 >"$DATA/check"
+    STATUS=$?
+    set -e
+}
+# The screenshot needs room of its own: the full tmpfs, else (the size limit
+# would cut the picture too) a folder the game may not write.
+UNWRITABLE=""
+if [ -z "$LIMIT" ]; then
+    UNWRITABLE="$SMALL/fresh"
+elif [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$DATA/locked"
+    chmod 555 "$DATA/locked"
+    UNWRITABLE="$DATA/locked"
+fi
+if [ -x "$CHECK" ] && [ -n "$UNWRITABLE" ]; then
+    notice "$UNWRITABLE"
+    check "a full folder: the window says progress is not being saved" test "$STATUS" -eq 0
+    notice "$DATA/roomy"
+    check "a folder with room: the window shows no such line" test "$STATUS" -eq 1
+fi
 # The room comes back: the next save succeeds, and the run is clean again.
 rm -f "$SMALL/pad"
 LIMIT=""
