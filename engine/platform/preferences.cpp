@@ -185,10 +185,10 @@ void Preferences::store(std::string_view key, Value value) {
 }
 
 void Preferences::writeThrough() {
-    if (!writable_)
-        return;  // already logged when the file was read
+    // save() refuses while the file on the disk could not be read (logged
+    // when it was read); the refusal is still a change not kept.
     FileStatus written = save();
-    if (!written)
+    if (!written && writable_)
         logPrefs(written.error + "; the change is kept in memory and retried on the next one");
     if (onWritten)
         onWritten(written);
