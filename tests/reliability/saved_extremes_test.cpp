@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/ui/ui_system.h"
@@ -51,6 +52,14 @@ struct Saved {
     std::int32_t coins;
     std::int32_t nbWatch;
 };
+
+// Readable test parameters in the test list.
+void PrintTo(const Saved& s, std::ostream* os) {
+    *os << s.name;
+}
+void PrintTo(Flow f, std::ostream* os) {
+    *os << nameOf(f);
+}
 
 const Saved kSaved[] = {
     {"AllAtTheTop", kMax, kMax, kMax},
