@@ -26,8 +26,10 @@ def main():
     x11.XFlush.argtypes = [ctypes.c_void_p]
     game = subprocess.Popen(sys.argv[1:])
     window = None
-    for _ in range(300):
-        time.sleep(0.1)
+    # A loaded machine starts a sanitizer build slowly: up to two minutes.
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
         tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True,
                               text=True).stdout
         found = re.search(r"(0x[0-9a-f]+) \"Sightline\"", tree)
@@ -37,7 +39,9 @@ def main():
         if game.poll() is not None:
             break
     if window is None:
-        print("resize_window: no window titled Sightline", file=sys.stderr)
+        ended = game.poll()
+        print("resize_window: no window titled Sightline" +
+              ("" if ended is None else " (the game ended with %d)" % ended), file=sys.stderr)
         game.kill()
         return 2
     display = x11.XOpenDisplay(None)

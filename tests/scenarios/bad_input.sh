@@ -171,11 +171,12 @@ check "no display server, a screenshot asked for: says so" \
 if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
     rm -rf "$DATA/sizes"
     set +e
-    SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" python3 \
+    SDL_AUDIODRIVER=dummy timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" python3 \
         "$(dirname "$0")/../reliability/resize_window.py" "$SIGHTLINE" --data-dir "$DATA/sizes" \
         >"$DATA/sizes.out" 2>&1
     STATUS=$?
     set -e
+    OUT="$(tail -20 "$DATA/sizes.out")"
     check "a window resized past the driver's limits runs on (exit $STATUS)" test "$STATUS" -eq 0
 fi
 
