@@ -13,6 +13,7 @@
 #include "app/runtime.h"
 #include "app/script_runner.h"
 #include "app/window_runner.h"
+#include "engine/backend/message_box.h"
 
 namespace {
 
@@ -20,6 +21,13 @@ std::atomic<bool> stopRequested{false};
 
 void onSignal(int) {
     stopRequested = true;
+}
+
+/// Interrupt, termination and a closed terminal all end the run the same way:
+/// the frame in progress finishes, the game saves as it does, and the exit is 0.
+void catchStopSignals() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(s, onSignal);
 }
 
 bool envSet(const char* name) {
@@ -41,6 +49,12 @@ bool wantWindow(const sl::app::Options& options) {
     }
     std::cerr << "sightline: no display; running headless\n";
     return false;
+}
+
+/// Whether the run cannot do without a window: a screenshot, or SDL's video
+/// driver named. Other runs fall back to headless when none can be shown.
+bool windowAskedFor(const sl::app::Options& options) {
+    return !options.screenshot.empty() || envSet("SDL_VIDEODRIVER");
 }
 
 /// Why a --script path cannot be a script, if it cannot: only files and pipes
@@ -134,14 +148,22 @@ int main(int argc, char** argv) {
         }
     }
     bool windowed = wantWindow(*options);
-    auto runtime = Runtime::create(*options, error);
+    bool folderInUse = false;
+    auto runtime = Runtime::create(*options, error, &folderInUse);
     if (!runtime) {
         std::cerr << "sightline: " << error << "\n";
+        // A player starting the game twice from a desktop sees no terminal.
+        if (folderInUse && windowed)
+            (void)sl::showErrorBox("Sightline", "The game is already running.\n\n" + error);
         return 1;
     }
     std::unique_ptr<WindowRunner> window;
     if (windowed) {
         window = WindowRunner::create(*runtime, error);
+        if (!window && windowAskedFor(*options)) {
+            std::cerr << "sightline: " << error << "\n";
+            return 1;
+        }
         if (!window)
             std::cerr << "sightline: " << error << "; running headless\n";
     }
@@ -166,16 +188,13 @@ int main(int argc, char** argv) {
         ScriptRunner runner(*runtime, std::cout);
         status = runner.run(*script);
     } else if (window) {
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
+        catchStopSignals();
         status = window->play(options->frames, &stopRequested);
     } else if (options->bot && !options->frames) {
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
+        catchStopSignals();
         status = playOneLevel(*runtime, stopRequested);
     } else {
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
+        catchStopSignals();
         long frames = 0;
         while (!stopRequested && (!options->frames || frames < *options->frames) &&
                !runtime->failed()) {
@@ -193,6 +212,13 @@ int main(int argc, char** argv) {
             std::cerr << "sightline: " << *err << "\n";
             status = 1;
         }
+    }
+    // Progress a failed save did not keep must not pass for a clean run.
+    if (!runtime->progressKept()) {
+        std::cerr << "sightline: the last save failed: progress since the last good save is not "
+                     "kept\n";
+        if (status == 0)
+            status = 1;
     }
     return status;
 }

@@ -107,6 +107,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--assets") {
             if (!value(o.assetsDir))
                 return std::nullopt;
+            if (o.assetsDir.empty()) {
+                error = "--assets needs a folder";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -1,7 +1,10 @@
 // Building a run: registry, project, world, modules, first scene.
 #include "app/runtime.h"
 
+#include <iostream>
+
 #include "app/modules.h"
+#include "engine/platform/platform_services.h"
 #include "game/modules/game_statics.h"
 
 #ifndef SL_ASSETS_DIR
@@ -31,7 +34,13 @@ Runtime::~Runtime() {
     game::resetGameStatics();
 }
 
-std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& error) {
+bool Runtime::progressKept() {
+    PlatformServices* platform = platformOf(*world_);
+    return !platform || platform->progressKept();
+}
+
+std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& error,
+                                         bool* folderInUse) {
     std::unique_ptr<Runtime> rt(new Runtime());
     rt->options_ = options;
     registerComponents(rt->registry_);
@@ -50,6 +59,18 @@ std::unique_ptr<Runtime> Runtime::create(const Options& options, std::string& er
     rt->world_->setSceneSource(rt->loader_.get());
     if (!installModules(*rt->world_, options, rt->hooks_, error))
         return nullptr;
+    // Two games on one folder would each overwrite the other's progress.
+    PlatformServices& platform = *platformOf(*rt->world_);
+    if (platform.folderLock().state() == FolderLock::State::InUse) {
+        error = platform.folderLock().message();
+        if (folderInUse)
+            *folderInUse = true;
+        return nullptr;
+    }
+    platform.onSaveFailed = [](const std::string& why) {
+        std::cerr << "sightline: progress not saved: " << why
+                  << "; trying again at the next save\n";
+    };
     if (!options.record.empty()) {
         rt->recorder_ = std::make_unique<Recorder>(options.record, options);
         if (!rt->recorder_->ok()) {

@@ -17,8 +17,10 @@ namespace sl::app {
 class Runtime {
 public:
     /// Builds everything and loads the first scene; null with a message when
-    /// the content or the options cannot be used.
-    static std::unique_ptr<Runtime> create(const Options& options, std::string& error);
+    /// the content or the options cannot be used, or when another program
+    /// holds the data folder (then `folderInUse`, when given, turns true).
+    static std::unique_ptr<Runtime> create(const Options& options, std::string& error,
+                                           bool* folderInUse = nullptr);
     ~Runtime();
 
     World& world() { return *world_; }
@@ -31,6 +33,8 @@ public:
     void frame(float dt);
     /// True once a scene failed to load during the run (the run must fail).
     bool failed() const { return !world_->sceneError().empty(); }
+    /// False while the last save of the player's progress failed.
+    bool progressKept();
 
 private:
     Runtime() = default;

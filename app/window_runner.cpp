@@ -37,6 +37,10 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr size_t kQualityWindow = 120;
 constexpr float kSlowFrameMs = 14.5f;
 
+/// How long the window's size must hold before frames are shown again: a
+/// window dragged through many sizes is not swapped at each of them.
+constexpr std::chrono::milliseconds kSettleTime{150};
+
 /// Reads from another stream until `stop` turns true, then ends, so a
 /// script stops at the next command once the window closes.
 class StoppableInput : public std::streambuf {
@@ -99,9 +103,12 @@ std::unique_ptr<WindowRunner> WindowRunner::create(Runtime& runtime, std::string
     ensureRenderSystem(world).setBackend(r->backend_.get());
     r->input_ =
         std::make_unique<WindowInput>(world.system<UiSystem>(), world.system<InputSystem>());
+    r->window_->maxDrawableSize(r->maxW_, r->maxH_);
     r->updateScreenSize();
     // A viewer in front of the window closes adverts; headless runs let them close themselves.
     ensureAdsService(world).setAutoClose(false);
+    r->settledAt_ = Clock::now();
+    r->notice_ = std::make_unique<ProgressNotice>(world);
 
     if (AudioSystem* audio = world.system<AudioSystem>()) {
         std::string soundError;
@@ -128,6 +135,7 @@ WindowRunner::~WindowRunner() {
         rs->setBackend(nullptr);
     if (AudioSystem* audio = world.system<AudioSystem>())
         audio->setDevice(nullptr);
+    notice_.reset();
     // GPU objects go while the window's context still exists.
     backend_.reset();
     resources_.reset();
@@ -135,11 +143,15 @@ WindowRunner::~WindowRunner() {
     window_.reset();
 }
 
+void WindowRunner::frameSize(int& w, int& h) const {
+    window_->drawableSize(w, h);
+    w = std::clamp(w, 1, maxW_);
+    h = std::clamp(h, 1, maxH_);
+}
+
 void WindowRunner::updateScreenSize() {
     int dw = 0, dh = 0;
-    window_->drawableSize(dw, dh);
-    dw = std::max(dw, 1);
-    dh = std::max(dh, 1);
+    frameSize(dw, dh);
     input_->setSizes({static_cast<float>(window_->width()), static_cast<float>(window_->height())},
                      {static_cast<float>(dw), static_cast<float>(dh)});
     World& world = rt_.world();
@@ -159,8 +171,11 @@ void WindowRunner::pollEvents(bool playerInput) {
         // F2 hands the controls to the built-in player and back.
         if (e.kind == K::KeyDown && e.key == Key::F2 && rt_.hooks().bot && rt_.hooks().botPlaying)
             (void)rt_.hooks().bot(!rt_.hooks().botPlaying());
-        if (o.resized)
+        if (o.resized) {
+            (void)window_->keepWithin(maxW_, maxH_);
             updateScreenSize();
+            settledAt_ = Clock::now() + kSettleTime;
+        }
         if (o.quit)
             quit_ = true;
         if (o.back) {
@@ -199,10 +214,19 @@ void WindowRunner::pace() {
 }
 
 void WindowRunner::frameDrawn() {
-    int dw = 0, dh = 0;
-    window_->drawableSize(dw, dh);
-    gl_->blitToWindow(dw, dh);
-    window_->swap();
+    int rawW = 0, rawH = 0;
+    window_->currentDrawableSize(rawW, rawH);
+    const bool oversized = rawW > maxW_ || rawH > maxH_;
+    if (oversized)
+        settledAt_ = Clock::now() + kSettleTime;  // until the window is back within
+    if (!oversized && Clock::now() >= settledAt_) {
+        int dw = 0, dh = 0;
+        frameSize(dw, dh);
+        gl_->blitToWindow(dw, dh);
+        window_->swap();
+    }
+    if (notice_)
+        notice_->update();
     auto done = Clock::now();
     if (busyMs_.empty()) {
         firstFrame_ = done;

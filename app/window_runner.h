@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/progress_notice.h"
 #include "app/runtime.h"
 
 namespace sl {
@@ -61,6 +62,8 @@ private:
     void frameDrawn();
     void pollEvents(bool playerInput);
     void updateScreenSize();
+    /// The drawable's size, within what the driver can draw.
+    void frameSize(int& w, int& h) const;
     void pace();
     void adaptQuality();
 
@@ -70,6 +73,10 @@ private:
     std::unique_ptr<GlUiResources> resources_;
     std::unique_ptr<GlBackend> backend_;
     std::unique_ptr<WindowInput> input_;
+    std::unique_ptr<ProgressNotice> notice_;
+    int maxW_ = 4096, maxH_ = 4096;
+    /// Frames are drawn but not shown until the size has stopped changing.
+    Clock::time_point settledAt_{};
     bool scripting_ = false;
     /// Multisampling may be turned off when frames run long (not when the
     /// player chose it with SIGHTLINE_MSAA).

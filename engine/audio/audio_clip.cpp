@@ -50,7 +50,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::span<const 
             const uint8_t* f = bytes.data() + body;
             uint16_t format = u16(f);
             channels = u16(f + 2);
-            rate = static_cast<int>(u32(f + 4));
+            const uint32_t fileRate = u32(f + 4);
             bits = u16(f + 14);
             // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
             if (format == 0xFFFE && size >= 40)
@@ -61,8 +61,11 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::span<const 
                 return fail(std::to_string(bits) + "-bit samples; only 16-bit PCM is read");
             if (channels != 1 && channels != 2)
                 return fail(std::to_string(channels) + " channels; only mono and stereo are read");
-            if (rate < 1000 || rate > 384000)
-                return fail("sample rate " + std::to_string(rate) + " is out of range");
+            // Checked as read: the file's rate is unsigned, and a cast first
+            // would report 0xFFFFFFFF as -1.
+            if (fileRate < 1000 || fileRate > 384000)
+                return fail("sample rate " + std::to_string(fileRate) + " is out of range");
+            rate = static_cast<int>(fileRate);
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat)

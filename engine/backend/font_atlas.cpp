@@ -1,6 +1,8 @@
 // Signed-distance glyph baking with stb_truetype, packed with stb_rect_pack.
 #include "engine/backend/font_atlas.h"
 
+#include "engine/backend/font_check.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -38,13 +40,18 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& path, std::string&
                              std::istreambuf_iterator<char>());
     auto atlas = fromMemory(ttf, error);
     if (!atlas)
-        error = path + ": " + error;
+        error = "font " + path + " refused: " + error;
     return atlas;
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::fromMemory(std::span<const uint8_t> ttf, std::string& error) {
+    // stb_truetype reads wherever the file's offsets point: they are checked first.
+    if (auto why = checkTrueType(ttf)) {
+        error = *why;
+        return nullptr;
+    }
     stbtt_fontinfo info;
-    int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
+    int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
         error = "not a TrueType font";
         return nullptr;

@@ -2,6 +2,10 @@
 #include "engine/backend/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <algorithm>
 
 #include "engine/backend/gl.h"
 
@@ -68,6 +72,20 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // With a display named that does not answer, SDL settles on a driver that
+    // shows nothing; unless that driver was asked for, there is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        const char* display = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        error = std::string("cannot show a window: no display server answers at ") +
+                (display && *display ? std::string("DISPLAY=") + display
+                                     : std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : ""));
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -100,6 +118,11 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     w->window_ = win;
     w->context_ = ctx;
     SDL_GetWindowSize(win, &w->width_, &w->height_);
+    // Resizes the game makes (fullscreen) and window managers that honour it
+    // stay within what the driver can draw.
+    int maxW = 0, maxH = 0;
+    w->maxDrawableSize(maxW, maxH);
+    SDL_SetWindowMaximumSize(win, maxW, maxH);
     // Controllers already plugged in arrive as device-added events.
     return w;
 }
@@ -260,6 +283,62 @@ void Window::swap() {
 
 void Window::drawableSize(int& w, int& h) const {
     SDL_GL_GetDrawableSize(sdlWindow(window_), &w, &h);
+}
+
+void Window::maxDrawableSize(int& w, int& h) const {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    // A query that fails leaves 0: then 4096, the least an OpenGL 3.3 driver offers.
+    auto known = [](GLint v) { return v > 0 ? v : GLint{4096}; };
+    const GLint common = std::min(known(renderbuffer), known(texture));
+    w = std::min(known(viewport[0]), common);
+    h = std::min(known(viewport[1]), common);
+}
+
+void Window::currentDrawableSize(int& w, int& h) const {
+    drawableSize(w, h);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Another program may resize the window at any moment, and the driver
+    // sizes its buffers from the server's answer: ask the server too. libX11
+    // is already loaded by SDL and the driver; it is looked up, not linked.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdlWindow(window_), &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*,
+                                unsigned*, unsigned*);
+    static GetGeometry getGeometry = [] {
+        void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
+    }();
+    if (!getGeometry)
+        return;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height,
+                    &border, &depth)) {
+        w = std::max(w, static_cast<int>(std::min(width, 1u << 30)));
+        h = std::max(h, static_cast<int>(std::min(height, 1u << 30)));
+    }
+#endif
+}
+
+bool Window::keepWithin(int maxW, int maxH) {
+    int dw = 0, dh = 0;
+    drawableSize(dw, dh);
+    if (dw <= maxW && dh <= maxH)
+        return false;
+    // Points per pixel may differ from 1 on high-DPI screens.
+    const double sx = dw > 0 ? static_cast<double>(width_) / dw : 1;
+    const double sy = dh > 0 ? static_cast<double>(height_) / dh : 1;
+    const int w = std::max(1, static_cast<int>(std::min(dw, maxW) * sx));
+    const int h = std::max(1, static_cast<int>(std::min(dh, maxH) * sy));
+    SDL_SetWindowSize(sdlWindow(window_), w, h);
+    return true;
 }
 
 void Window::toggleFullscreen() {

@@ -42,6 +42,17 @@ public:
     int height() const { return height_; }
     /// Size of the drawable in pixels (larger than points on high-DPI screens).
     void drawableSize(int& w, int& h) const;
+    /// The drawable's size as the display has it now, before its resize event
+    /// has arrived (asked of the X server; elsewhere the same as drawableSize).
+    void currentDrawableSize(int& w, int& h) const;
+    /// The largest frame the driver can draw and show: its maximum viewport,
+    /// render-buffer and texture sizes. Drawing past them crashes some drivers.
+    void maxDrawableSize(int& w, int& h) const;
+    /// When the drawable has grown past `maxW` x `maxH` pixels (a window
+    /// manager or another program resized it), asks for the largest size
+    /// within them; true when it asked. Nothing may be drawn to or shown in
+    /// the window meanwhile: drivers crash on a window past their limits.
+    bool keepWithin(int maxW, int maxH);
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     /// SDL's video driver ("x11", "wayland", "offscreen", ...).

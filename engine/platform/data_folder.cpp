@@ -125,7 +125,17 @@ FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
     return FileStatus::success();
 }
 
-FileStatus writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+FileStatus writeFileAtomically(const std::string& linkOrPath, std::span<const std::uint8_t> bytes) {
+    std::string path = linkOrPath;
+    // A player may link the file elsewhere (a synced folder): the link stays,
+    // and its target is replaced, with the temporary file beside the target.
+    struct stat linkInfo {};
+    if (::lstat(linkOrPath.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        std::error_code error;
+        path = std::filesystem::weakly_canonical(linkOrPath, error).string();
+        if (error)
+            return FileStatus::failure("cannot write " + linkOrPath + ": " + error.message());
+    }
     std::string temporary = path + std::string(kTemporaryInfix) + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)

@@ -35,7 +35,8 @@ FileStatus readFile(const std::string& path, std::vector<std::uint8_t>& bytes,
 /// either the old content or the new, whole: the bytes go to a temporary file
 /// in the same folder, which is flushed to the disk and then renamed over the
 /// target. On failure the target is untouched and the temporary file removed.
-/// The folder must exist. The new file is readable by its owner only.
+/// The folder must exist. The new file is readable by its owner only. When
+/// `path` is a symbolic link, the file it leads to is replaced and the link kept.
 FileStatus writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 FileStatus writeFileAtomically(const std::string& path, std::string_view text);
 

@@ -4,6 +4,7 @@
 // program at start-up; tests add their own with a temporary folder and clock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/date_time.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/wall_clock.h"
@@ -23,9 +25,24 @@ class PlatformServices : public WorldSystem {
 public:
     SystemOrder order() const override { return SystemOrder::Platform; }
     /// The folder must be usable (ensureExists is called here; a failure is logged).
+    /// The folder's lock is taken here; only its holder removes what writes
+    /// cut short by a kill left behind, since another program's may be in
+    /// progress.
     PlatformServices(DataFolder folder, Culture culture);
 
     const DataFolder& dataFolder() const { return folder_; }
+    /// Whether this run holds the data folder, another program does, or none can.
+    const FolderLock& folderLock() const { return *lock_; }
+
+    /// Every save of the player's progress reports its outcome here. A failure
+    /// goes to onSaveFailed (the program prints it); progress counts as kept
+    /// again once a later save succeeds.
+    void reportSave(const FileStatus& outcome);
+    /// False from a failed save until the next successful one.
+    bool progressKept() const { return progressKept_; }
+    /// Saves that failed in this run.
+    int failedSaves() const { return failedSaves_; }
+    std::function<void(const std::string& error)> onSaveFailed;
     Preferences& preferences() { return prefs_; }
     const Culture& culture() const { return culture_; }
     /// The local wall clock: what "now" is for every rule measured in hours or days.
@@ -43,7 +60,10 @@ public:
 
 private:
     DataFolder folder_;
+    std::unique_ptr<FolderLock> lock_;
     Preferences prefs_;
+    bool progressKept_ = true;
+    int failedSaves_ = 0;
     Culture culture_;
     WallClock clock_;
     std::unique_ptr<UrlOpener> urls_ = std::make_unique<UrlOpener>();

@@ -39,8 +39,10 @@ bool sameValue(const std::variant<int, float>& a, const std::variant<int, float>
 
 }  // namespace
 
-Preferences::Preferences(std::string filePath) : filePath_(std::move(filePath)) {
-    removeStaleTemporaries(filePath_);
+Preferences::Preferences(std::string filePath, bool removeTemporaries)
+    : filePath_(std::move(filePath)) {
+    if (removeTemporaries)
+        removeStaleTemporaries(filePath_);
     load();
 }
 
@@ -183,11 +185,13 @@ void Preferences::store(std::string_view key, Value value) {
 }
 
 void Preferences::writeThrough() {
-    if (!writable_)
-        return;  // already logged when the file was read
-    if (FileStatus written = save(); !written) {
+    // save() refuses while the file on the disk could not be read (logged
+    // when it was read); the refusal is still a change not kept.
+    FileStatus written = save();
+    if (!written && writable_)
         logPrefs(written.error + "; the change is kept in memory and retried on the next one");
-    }
+    if (onWritten)
+        onWritten(written);
 }
 
 FileStatus Preferences::save() {

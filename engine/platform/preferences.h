@@ -2,6 +2,7 @@
 // file in the data folder, written through on every change.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,8 +40,10 @@ public:
 
     /// Opens the store kept at `filePath` (usually
     /// DataFolder::filePath(kFileName)) and reads it now. The folder must exist
-    /// before the first change is written.
-    explicit Preferences(std::string filePath);
+    /// before the first change is written. With `removeTemporaries`, what
+    /// writes cut short by a kill left beside the file goes first (only the
+    /// holder of the folder's lock may: another program may be writing).
+    explicit Preferences(std::string filePath, bool removeTemporaries = true);
 
     const std::string& filePath() const { return filePath_; }
 
@@ -61,6 +64,10 @@ public:
     /// Writes changes that are not on the disk yet (after a failed write); does
     /// nothing when the file is current.
     [[nodiscard]] FileStatus save();
+
+    /// Told the outcome of every write a change makes (the platform counts
+    /// failed writes as progress not kept).
+    std::function<void(const FileStatus&)> onWritten;
 
 private:
     using Value = std::variant<int, float>;

@@ -221,6 +221,14 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
             return true;
         }
     }
+    // At level 0 the level opens on the offer to try an item; a person who
+    // wants no video takes the panel's way on.
+    if (Object* skip = world_.find("GameControl/Canvas/ItemTry/Skip", true); live(skip)) {
+        activity_ = "item try";
+        if (onScreen("item try"))
+            inputs.tap(pathOf(*skip));
+        return true;
+    }
     screen_.clear();
     if (world_.activeScene() == 0) {
         activity_ = "terms";

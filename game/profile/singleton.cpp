@@ -39,7 +39,9 @@ void Singleton::onCreate() {
     } else {
         world().destroy(object());
     }
-    SaveLoad::removeStaleTemporaries(world());
+    // Only the folder's holder: another program's save may be in progress.
+    if (PlatformServices* platform = platformOf(world()); platform && platform->folderLock().held())
+        SaveLoad::removeStaleTemporaries(world());
     // A duplicate still loads, re-applying the saved catalogue fields.
     if (SaveLoad::verifPath(world()))
         load();
@@ -54,13 +56,21 @@ void Singleton::onEnable() {
 }
 
 void Singleton::save() {
+    FileStatus written;
     if (keepUnreadFile_) {
-        logLine("profile not saved: the save file could not be read and is kept as it is");
-    } else if (FileStatus written = SaveLoad::save(*this); written) {
-        load();
+        written = FileStatus::failure("not saving " + SaveLoad::filePath(world()) +
+                                      ": the save file could not be read and is kept as it is");
     } else {
-        logLine("profile not saved: " + written.error);
+        written = SaveLoad::save(*this);
     }
+    // The platform tells the player and the program's exit status; each save
+    // tries again.
+    if (PlatformServices* platform = platformOf(world()))
+        platform->reportSave(written);
+    if (written)
+        load();
+    else
+        logLine("profile not saved: " + written.error);
     EventController::onchangeItems.raise();
     applySoundMute();
 }

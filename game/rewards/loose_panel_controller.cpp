@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"
+#include "game/common/coin_count.h"
 #include "game/common/event_controller.h"
 #include "game/level/game_control.h"
 #include "game/profile/singleton.h"
@@ -42,7 +43,7 @@ void LoosePanelController::VideoBonuseRewarded(bool b) {
         return;
     skipped_ = true;
     if (Singleton* profile = Singleton::_instance.get()) {
-        profile->level += 1;
+        profile->level = CoinCount::addSaturated(profile->level, 1);
         profile->save();
     }
     if (GameControl* control = gameControl.get())

@@ -105,7 +105,7 @@ void ProgressManager::ShowVideo() {
 void ProgressManager::VideoBonuseRewarded(bool b) {
     if (b && IsWatched && cUrrentProgres) {
         Skin& s = *cUrrentProgres;
-        s.nbWatch -= 1;
+        s.nbWatch = CoinCount::addSaturated(s.nbWatch, -1);
         showText(NbVideo, std::to_string(s.nbWatch));
         if (s.nbWatch <= 0) {
             s.toWatch = false;

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"
+#include "game/common/coin_count.h"
 #include "game/common/event_controller.h"
 #include "game/common/object_helpers.h"
 #include "game/profile/singleton.h"
@@ -117,7 +118,7 @@ void SkinStart::ShowVideo() {
 
 void SkinStart::VideoBonuseRewarded(bool b) {
     if (b && IsWatched && skin) {
-        skin->nbWatch -= 1;
+        skin->nbWatch = CoinCount::addSaturated(skin->nbWatch, -1);
         showText(nbWatch, std::to_string(skin->nbWatch));
         if (skin->nbWatch <= 0) {
             unlock(*skin);

@@ -2,6 +2,11 @@
 # a fresh data folder. Source this file; $1 of the test is the program.
 set -u
 SIGHTLINE="$1"
+# A program of the sanitizer build runs with the options the suite judges by,
+# also when a scenario is run by hand.
+if grep -qs '^SL_SANITIZE:BOOL=ON' "$(dirname "$SIGHTLINE")/CMakeCache.txt"; then
+    source "$(dirname "${BASH_SOURCE[0]}")/../sanitizer/env.sh"
+fi
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
 export SDL_AUDIODRIVER=dummy

@@ -53,12 +53,18 @@ PLANS = [
                  "tap MainMenu.LoadSkinScene\nseconds 1.5\nstate\nquit\n"),
 ]
 
-# The tests' sanitizer options (see CMakeLists.txt), unless set already.
-SANITIZER_ENV = {
-    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0",
-    "LSAN_OPTIONS": "suppressions=%s/tests/sanitizer/lsan.supp:print_suppressions=0" % ROOT,
-    "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
-}
+# The tests' sanitizer options (tests/sanitizer/env.sh), unless set already.
+SANITIZER_ENV = dict(
+    line.split("=", 1) for line in subprocess.run(
+        ["bash", os.path.join(ROOT, "tests/sanitizer/env.sh"), "--print"], capture_output=True,
+        text=True, check=True).stdout.splitlines())
+# The assets ship no font (the system's is the fallback): a copy of it is put
+# in each worker's assets, mutated in a tenth of the runs, which draw a few
+# frames in a window off screen so that the font is read.
+FONT = "fonts/DejaVuSans.ttf"
+SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+FONT_SHARE = 0.1
+WINDOW_PLAN = ("window", ["--frames", "20"], None)
 SHARED = ("templates/", "scenes/parts/")  # files that other files build on
 LOCATED = re.compile(r"\S+: /\S*: \S")  # "file: /json/path: reason"
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
@@ -276,10 +282,14 @@ def mutate_file(rnd, data, is_json):
 class Worker:
     """One copy of the assets and one data folder, reused run after run."""
 
-    def __init__(self, top):
+    def __init__(self, top, font):
         self.dir = tempfile.mkdtemp(prefix="w", dir=top)
         self.assets = os.path.join(self.dir, "assets")
         shutil.copytree(ASSETS, self.assets)
+        if font is not None:
+            os.makedirs(os.path.join(self.assets, "fonts"), exist_ok=True)
+            with open(os.path.join(self.assets, FONT), "wb") as f:
+                f.write(font)
 
 
 def run_one(program, worker, job, originals):
@@ -292,9 +302,14 @@ def run_one(program, worker, job, originals):
     shutil.rmtree(data_dir, ignore_errors=True)
     os.makedirs(data_dir)
     cmd = [program, "--headless", "--assets", worker.assets, "--data-dir", data_dir] + extra
+    env = {**SANITIZER_ENV, **os.environ, "SDL_AUDIODRIVER": "dummy"}
+    if name == WINDOW_PLAN[0]:
+        cmd.remove("--headless")
+        cmd += ["--screenshot", os.path.join(worker.dir, "shot.png")]
+        env.update(SDL_VIDEODRIVER="offscreen")
+        env.pop("DISPLAY", None)
     if script is not None:
         cmd += ["--script", "-"]
-    env = {**SANITIZER_ENV, **os.environ, "SDL_AUDIODRIVER": "dummy"}
     try:
         p = subprocess.run(cmd, input=(script or "").encode(), capture_output=True,
                            timeout=TIMEOUT, env=env)
@@ -355,15 +370,22 @@ def main():
     for rel in pool:
         with open(os.path.join(ASSETS, rel), "rb") as f:
             originals[rel] = f.read()
+    font = None
+    if os.path.exists(SYSTEM_FONT):
+        with open(SYSTEM_FONT, "rb") as f:
+            font = originals[FONT] = f.read()
     jobs = []
     for _ in range(args.count):
+        if font is not None and rnd.random() < FONT_SHARE:
+            jobs.append(({FONT: mutate_file(rnd, font, False)}, WINDOW_PLAN))
+            continue
         picked = set(rnd.choices(pool, weights, k=rnd.choice([1, 1, 1, 2, 3])))
         files = {rel: mutate_file(rnd, originals[rel], rel.endswith(".json")) for rel in picked}
         jobs.append((files, PLANS[rnd.randrange(len(PLANS))]))
 
     top = tempfile.mkdtemp(prefix="slcontent")
     findings = args.findings or os.path.join(top, "findings")
-    free = [Worker(top) for _ in range(args.jobs)]
+    free = [Worker(top, font) for _ in range(args.jobs)]
     lock = threading.Lock()
     counts = Counter()
     failures = 0

@@ -12,11 +12,17 @@ seeds=("tests/fuzz/$name")
 case "$name" in
     save) seeds+=(tests/data/nrbf) ;;      # the sample save files
     scene) seeds+=(assets/scenes assets/templates) ;;
+    font) seeds+=(assets/fonts /usr/share/fonts/truetype/dejavu) ;;  # whole fonts
 esac
+present=()
+for s in "${seeds[@]}"; do if [ -d "$s" ]; then present+=("$s"); fi; done
+seeds=("${present[@]}")
+max_len=262144
+[ "$name" = font ] && max_len=1048576  # a font is a few hundred kilobytes
 mkdir -p "$work/$name" "$work/findings"
 dict=()
 [ -f "tools/fuzz/$name.dict" ] && dict=(-dict="tools/fuzz/$name.dict")
 # One worker: CI has two cores and runs the other half of the tests beside it.
 exec "$harness" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -max_len=262144 -print_final_stats=1 -artifact_prefix="$work/findings/$name-" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$work/findings/$name-" \
     "$work/$name" "${seeds[@]}"

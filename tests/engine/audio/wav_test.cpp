@@ -124,6 +124,8 @@ TEST(Wav, RefusesWhatItCannotPlay) {
          "format 3 is not PCM"},
         {"surround", wav([](WavShape& s) { s.channels = 6; }), "6 channels"},
         {"rate", wav([](WavShape& s) { s.rate = 0; }), "sample rate 0 is out of range"},
+        {"rate past an int", wav([](WavShape& s) { s.rate = 0xFFFFFFFF; }),
+         "sample rate 4294967295 is out of range"},
         {"cut format", truncatedFmt, "chunk 'fmt ' runs past the end of the file"},
         {"no data", noData, "no sound data"},
     };

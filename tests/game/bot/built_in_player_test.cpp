@@ -108,6 +108,16 @@ protected:
     }
 };
 
+TEST_F(BuiltInPlayerRun, AtLevelZeroItTakesTheItemOffersWayOnAndWins) {
+    // The offer waits for a video the player need not watch.
+    const Run run = play(7, 0, 60);
+    EXPECT_TRUE(std::any_of(run.inputs.begin(), run.inputs.end(), [](const std::string& l) {
+        return l.find("tap GameControl/Canvas/ItemTry/Skip") != std::string::npos;
+    }));
+    ASSERT_TRUE(run.won) << "not won; last inputs: "
+                         << (run.inputs.empty() ? "none" : run.inputs.back());
+}
+
 TEST_F(BuiltInPlayerRun, WinsTheFirstLevelAndPlaysTheSameForTheSameSeed) {
     const Run first = play(7, 2);
     ASSERT_TRUE(first.won) << "not won; last inputs: "

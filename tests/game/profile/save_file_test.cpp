@@ -228,7 +228,7 @@ TEST_F(SaveFileTest, WritesCutShortByAKillAreRemovedAtStart) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"playerV.data", "playerV.data.bad",
-                                               "playerV.data.tmp-notours"}));
+                                               "playerV.data.tmp-notours", "sightline.lock"}));
     EXPECT_TRUE(log.contains("removed 2 unfinished save(s)"));
 }
 
@@ -298,7 +298,8 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileWholeAndMemoryUnchanged) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"playerV.data"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"playerV.data", "sightline.lock"}));
     // Memory was not reverted to the old file, so the next save catches up.
     EXPECT_EQ(p.coins, 999);
     EXPECT_EQ(catalogue().allSkins[0].state, SkinState::useIt);
