@@ -9,6 +9,7 @@
 #include <streambuf>
 #include <thread>
 
+#include "app/browser_loop.h"
 #include "app/script_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend/gl_backend.h"
@@ -185,6 +186,9 @@ void WindowRunner::adaptQuality() {
 }
 
 void WindowRunner::pace() {
+    // In a browser the frame callback paces the loop (app/browser_loop.h).
+    if (kInBrowser)
+        return;
     auto now = Clock::now();
     deadline_ +=
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds_));
@@ -222,41 +226,57 @@ void WindowRunner::frameDrawn() {
     frameStart_ = Clock::now();
 }
 
-int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop) {
+void WindowRunner::beginPlay() {
     // A recording counts frames, so a recorded run steps the fixed frame time
     // (paced to it) rather than the real one: it replays frame for frame.
-    const bool fixedStep = !rt_.options().record.empty();
-    frameSeconds_ = fixedStep ? rt_.options().dt : 1.0 / 60.0;
+    fixedStep_ = !rt_.options().record.empty();
+    frameSeconds_ = fixedStep_ ? rt_.options().dt : 1.0 / 60.0;
     deadline_ = frameStart_ = Clock::now();
-    Clock::time_point last{};
-    bool first = true;
-    long n = 0;
-    while (!quit_ && !(stop && *stop) && (!frames || n < *frames) && !rt_.failed()) {
-        pollEvents(true);
-        if (quit_)
-            break;
-        auto now = Clock::now();
-        double dt = first ? frameSeconds_ : std::chrono::duration<double>(now - last).count();
-        first = false;
-        last = now;
-        if (fixedStep)
-            rt_.frame();
-        else
-            rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
-        ++n;
+    firstPlayed_ = true;
+}
+
+bool WindowRunner::playFrame() {
+    if (quit_ || rt_.failed())
+        return false;
+    pollEvents(true);
+    if (quit_)
+        return false;
+    auto now = Clock::now();
+    double dt =
+        firstPlayed_ ? frameSeconds_ : std::chrono::duration<double>(now - lastPlayed_).count();
+    firstPlayed_ = false;
+    lastPlayed_ = now;
+    if (fixedStep_)
+        rt_.frame();
+    else
+        rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
+    return true;
+}
+
+int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop) {
+    beginPlay();
+    for (long n = 0; !(stop && *stop) && (!frames || n < *frames) && playFrame(); ++n) {
     }
     return rt_.failed() ? 1 : 0;
 }
 
-int WindowRunner::runScript(std::istream& in, std::ostream& out) {
+void WindowRunner::beginScript() {
     scripting_ = true;
     frameSeconds_ = rt_.options().dt;
     deadline_ = frameStart_ = Clock::now();
+}
+
+void WindowRunner::endScript() {
+    scripting_ = false;
+}
+
+int WindowRunner::runScript(std::istream& in, std::ostream& out) {
+    beginScript();
     StoppableInput buf(in.rdbuf(), quit_);
     std::istream stoppable(&buf);
     ScriptRunner runner(rt_, out);
     int status = runner.run(stoppable);
-    scripting_ = false;
+    endScript();
     return status;
 }
 

@@ -49,6 +49,18 @@ public:
     /// Runs the automation script while the window draws; the status as the
     /// headless runner gives it.
     int runScript(std::istream& in, std::ostream& out);
+
+    /// The loops above a frame at a time, for the browser's frame callback
+    /// (app/browser_loop.h). play() is beginPlay() and then playFrame() until
+    /// it returns false (the window closed, Escape on the start screen, a
+    /// failed scene load).
+    void beginPlay();
+    bool playFrame();
+    /// Around a script run frame by frame: the window then takes only window
+    /// events, and frames step the fixed frame time.
+    void beginScript();
+    void endScript();
+    bool quitRequested() const { return quit_; }
     /// Writes the last drawn frame as PNG.
     CommandError screenshot(const std::string& file);
 
@@ -75,6 +87,9 @@ private:
     /// player chose it with SIGHTLINE_MSAA).
     bool adaptive_ = true;
     bool quit_ = false;
+    bool fixedStep_ = false;
+    bool firstPlayed_ = true;
+    Clock::time_point lastPlayed_{};
     double frameSeconds_ = 1.0 / 60.0;
     Clock::time_point deadline_;
     Clock::time_point frameStart_;
