@@ -91,6 +91,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
         {"key", 2, 2, "key NAME down|up", &ScriptRunner::key},
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
+        {"input", 1, 1, "input on|off", &ScriptRunner::input},
         {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
         {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
         {"clock", 1, 1, "clock +DURATION", &ScriptRunner::clock},
@@ -410,6 +411,15 @@ ScriptRunner::Reply ScriptRunner::key(Args args) {
     if (!rt_.hooks().key)
         return {"not available yet"};
     return {rt_.hooks().key(args[0], args[1] == "down")};
+}
+
+ScriptRunner::Reply ScriptRunner::input(Args args) {
+    if (args[0] != "on" && args[0] != "off")
+        return {"usage: input on|off"};
+    if (!rt_.hooks().playerInput)
+        return {"no window: the player's input needs one"};
+    rt_.hooks().playerInput(args[0] == "on");
+    return {};
 }
 
 ScriptRunner::Reply ScriptRunner::bot(Args args) {

@@ -76,6 +76,7 @@ private:
     Reply stick(Args args);
     Reply key(Args args);
     Reply bot(Args args);
+    Reply input(Args args);
     Reply ads(Args args);
     Reply screenshot(Args args);
     Reply clock(Args args);

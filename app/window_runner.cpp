@@ -114,6 +114,7 @@ std::unique_ptr<WindowRunner> WindowRunner::create(Runtime& runtime, std::string
     runtime.hooks().screenshot = [raw = r.get()](const std::string& file) {
         return raw->screenshot(file);
     };
+    runtime.hooks().playerInput = [raw = r.get()](bool on) { raw->scriptInput_ = on; };
     return r;
 }
 
@@ -122,6 +123,7 @@ WindowRunner::~WindowRunner() {
         logLine(statsLine());
     World& world = rt_.world();
     rt_.hooks().screenshot = nullptr;
+    rt_.hooks().playerInput = nullptr;
     if (auto* rs = world.system<RenderSystem>(); rs && rs->backend() == backend_.get())
         rs->setBackend(nullptr);
     if (AudioSystem* audio = world.system<AudioSystem>())
@@ -217,7 +219,7 @@ void WindowRunner::frameDrawn() {
     lastFrame_ = done;
     cpuEnd_ = processCpuSeconds();
     if (scripting_) {
-        pollEvents(false);
+        pollEvents(scriptInput_);
         if (quit_)
             rt_.world().system<RenderSystem>()->setBackend(nullptr);
     }

@@ -83,6 +83,8 @@ private:
     std::unique_ptr<GlBackend> backend_;
     std::unique_ptr<WindowInput> input_;
     bool scripting_ = false;
+    /// A script's `input on`: the player's input reaches the game too.
+    bool scriptInput_ = false;
     /// Multisampling may be turned off when frames run long (not when the
     /// player chose it with SIGHTLINE_MSAA).
     bool adaptive_ = true;

@@ -147,3 +147,18 @@ sightline_web_build() {
     [ "$jobs" -gt 8 ] && jobs=8
     NODE_PATH=/usr/share/nodejs cmake --build "$root/build-web/game" -j "$jobs" --target sightline_web_site
 }
+
+# puppeteer-core, which drives Debian's Chromium in the web test (it brings
+# no browser of its own), into build-web/node.
+SIGHTLINE_PUPPETEER_VERSION=24.43.1
+sightline_web_driver() {
+    local root
+    root="$(sightline_web_root)"
+    local have
+    have="$(node -p "require('$root/build-web/node/node_modules/puppeteer-core/package.json').version" 2>/dev/null || true)"
+    [ "$have" = "$SIGHTLINE_PUPPETEER_VERSION" ] && return 0
+    echo "Installing puppeteer-core $SIGHTLINE_PUPPETEER_VERSION into build-web/node"
+    mkdir -p "$root/build-web/node"
+    npm install --prefix "$root/build-web/node" --no-audit --no-fund --silent \
+        "puppeteer-core@$SIGHTLINE_PUPPETEER_VERSION"
+}

@@ -32,11 +32,3 @@ add_custom_target(sightline_web_site ALL
     DEPENDS sightline ${SL_WEB_PAGE_FILES}
     COMMENT "The page in ${SL_WEB_SITE}")
 
-# clang 14's WebAssembly code for the query index's four-lane ray tests goes
-# wrong at -Os (axis-aligned rays, whose 0 * inf lanes are NaN, miss boxes
-# they hit: the built-in player then finds no floor). -O1 is right; the
-# files that expand those tests get it.
-foreach(src engine/physics/query_index.cpp engine/physics/bvh4.cpp game/enemies/field_of_view.cpp)
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/${src} TARGET_DIRECTORY sl_physics sl_game_enemies
-                                PROPERTIES COMPILE_OPTIONS -O1)
-endforeach()
