@@ -47,6 +47,7 @@ void end(int status) {
 
 void frame() {
     Loop& l = *loop;
+    l.run.window->frameBegins();
     if (l.script) {
         if (!l.script->runStep(*l.run.script) || l.run.window->quitRequested()) {
             l.run.window->endScript();

@@ -36,6 +36,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 /// multisampling, and the busy time (ms, median) that is too slow for 60 fps.
 constexpr size_t kQualityWindow = 120;
 constexpr float kSlowFrameMs = 14.5f;
+/// In a browser, the frame interval (ms, median) below 50 fps.
+constexpr float kSlowBrowserFrameMs = 20.0f;
 
 /// Reads from another stream until `stop` turns true, then ends, so a
 /// script stops at the next command once the window closes.
@@ -177,10 +179,15 @@ void WindowRunner::adaptQuality() {
     if (!adaptive_ || gl_->samples() <= 1 || busyMs_.size() < kQualityWindow + 2 ||
         busyMs_.size() % kQualityWindow != 0)
         return;
-    std::vector<float> recent(busyMs_.end() - kQualityWindow - 1, busyMs_.end() - 1);
+    // In a browser the drawing happens after the program's part of the frame
+    // (WebGL queues it), so what tells is the time from frame to frame.
+    const std::vector<float>& measure = kInBrowser ? intervalMs_ : busyMs_;
+    if (measure.size() < kQualityWindow + 1)
+        return;
+    std::vector<float> recent(measure.end() - kQualityWindow - 1, measure.end() - 1);
     std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
     float median = recent[recent.size() / 2];
-    if (median > kSlowFrameMs) {
+    if (median > (kInBrowser ? kSlowBrowserFrameMs : kSlowFrameMs)) {
         logLine("render: frames take " + std::to_string(static_cast<int>(median)) +
                 " ms; multisampling off");
         gl_->setSamples(1);
@@ -215,6 +222,9 @@ void WindowRunner::frameDrawn() {
             std::chrono::duration<double, std::milli>(done - frameStart_).count());
     }
     busyMs_.push_back(0);  // filled in when the next frame is done
+    if (kInBrowser && busyMs_.size() > 1)
+        intervalMs_.push_back(static_cast<float>(
+            std::chrono::duration<double, std::milli>(done - lastFrame_).count()));
     adaptQuality();
     lastFrame_ = done;
     cpuEnd_ = processCpuSeconds();

@@ -61,6 +61,9 @@ public:
     void beginScript();
     void endScript();
     bool quitRequested() const { return quit_; }
+    /// A frame's work starts (the browser's callback): its busy time counts
+    /// from here, not from the end of the last one, which was idle time.
+    void frameBegins() { frameStart_ = Clock::now(); }
     /// Writes the last drawn frame as PNG.
     CommandError screenshot(const std::string& file);
 
@@ -97,6 +100,7 @@ private:
     Clock::time_point frameStart_;
     // Statistics.
     std::vector<float> busyMs_;
+    std::vector<float> intervalMs_;  // in a browser: from one frame to the next
     Clock::time_point firstFrame_, lastFrame_;
     double cpuStart_ = 0, cpuEnd_ = 0;
 };
