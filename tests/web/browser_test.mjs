@@ -167,10 +167,13 @@ try {
     fresh.lines.join(' '));
 
   // --- Touch: a finger dragged up from the lower half walks the player; a
-  // second finger tapping the upper half meanwhile does not take the stick.
+  // second finger going down and up on the upper half meanwhile leaves the
+  // first one walking.
+  const waitStates = (n) => page.waitForFunction((k) =>
+    document.getElementById('output').textContent.split('\n')
+      .filter((l) => l.startsWith('{')).length >= k, { timeout: 120000 }, n);
   await page.goto(url + '?script=touch_walk.txt');
-  await page.waitForFunction(() => document.getElementById('output').textContent.includes('{'),
-    { timeout: 120000 });
+  await waitStates(1);
   const box = await page.$eval('#canvas', (c) => {
     const r = c.getBoundingClientRect();
     return { x: r.x, y: r.y, w: r.width, h: r.height };
@@ -179,24 +182,24 @@ try {
   const at = (id, fx, fy) => ({ id, x: box.x + box.w * fx, y: box.y + box.h * fy });
   const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await send('touchStart', [at(0, 0.5, 0.8)]);
-  for (let i = 1; i <= 10; i++) {
-    await send('touchMove', [at(0, 0.5, 0.8 - 0.012 * i)]);
-    await new Promise((r) => setTimeout(r, 30));
-  }
-  await send('touchStart', [at(0, 0.5, 0.68), at(1, 0.8, 0.3)]);
-  await send('touchMove', [at(0, 0.5, 0.68), at(1, 0.75, 0.35)]);
-  await send('touchEnd', [at(0, 0.5, 0.68)]);
-  await new Promise((r) => setTimeout(r, 800));
+  for (let i = 1; i <= 5; i++) await send('touchMove', [at(0, 0.5, 0.8 - 0.024 * i)]);
+  await waitStates(2);
+  const held = at(0, 0.5, 0.68);
+  await send('touchStart', [held, at(1, 0.8, 0.3)]);
+  await send('touchMove', [held, at(1, 0.75, 0.35)]);
+  // The points listed are those still down: the second finger goes up.
+  await send('touchMove', [held]);
+  await waitStates(3);
   await send('touchEnd', []);
   await page.waitForFunction(() => document.title.startsWith('sightline: '), { timeout: 120000 });
   const touchLines = (await page.$eval('#output', (e) => e.textContent)).split('\n');
-  const [before, later] = touchLines.map(json).filter(Boolean);
-  const moved = before && later &&
-    Math.hypot(later.player.position[0] - before.player.position[0],
-      later.player.position[2] - before.player.position[2]);
-  check('a finger dragged on the lower half walks the player, a second finger aside',
-    (await page.title()) === 'sightline: done' && moved > 1,
-    `moved ${moved}: ${touchLines.join(' ')}`);
+  const [p0, p1, p2] = touchLines.map(json).filter(Boolean).map((st) => st.player.position);
+  const walked = (a, b) => (a && b ? Math.hypot(b[0] - a[0], b[2] - a[2]) : 0);
+  check('a finger dragged on the lower half walks the player',
+    (await page.title()) === 'sightline: done' && walked(p0, p1) > 0.8,
+    `walked ${walked(p0, p1)}: ${touchLines.join(' ')}`);
+  check('a second finger on the upper half leaves the first one walking',
+    walked(p1, p2) > 0.8, `walked ${walked(p1, p2)} after the second finger`);
 
   check('no console errors', errors.length === 0, errors.join('\n  '));
 } catch (e) {
