@@ -31,6 +31,7 @@
   // asks for another after it, so the last save always reaches the store.
   let syncing = false;
   let again = false;
+  let failedInARow = 0;
   let synced = null;  // resolves when the stores agree (tests wait on it)
   function sync() {
     if (syncing) {
@@ -43,9 +44,14 @@
         syncing = false;
         // A copy fails when a file it listed went before it was read (a save's
         // temporary file renamed meanwhile): the next one will find it whole.
+        // A store that keeps failing (no space, IndexedDB off) is left until
+        // the next save rather than retried for ever.
         if (err) {
-          console.warn('sightline: saves not stored yet (' + err + '); again');
-          again = true;
+          failedInARow++;
+          console.warn('sightline: saves not stored yet (' + err + ')');
+          if (failedInARow < 5) again = true;
+        } else {
+          failedInARow = 0;
         }
         if (again) {
           again = false;
