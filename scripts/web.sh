@@ -137,10 +137,13 @@ sightline_web_build() {
     sightline_web_deps
     local prefixes
     prefixes="$(sightline_web_prefixes | paste -sd ';')"
-    if [ ! -f "$root/build-web/game/build.ninja" ]; then
+    # A new source version builds into a folder of its own: configure again.
+    if [ ! -f "$root/build-web/game/build.ninja" ] ||
+        [ "$(cat "$root/build-web/game/sightline-prefixes" 2>/dev/null)" != "$prefixes" ]; then
         NODE_PATH=/usr/share/nodejs emcmake cmake -S "$root" -B "$root/build-web/game" -G Ninja \
             -DCMAKE_BUILD_TYPE=Release -DSL_WEB=ON -DCMAKE_PREFIX_PATH="$prefixes" \
             -DCMAKE_FIND_ROOT_PATH="$prefixes"
+        echo "$prefixes" >"$root/build-web/game/sightline-prefixes"
     fi
     local jobs
     jobs="$(nproc)"
