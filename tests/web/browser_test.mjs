@@ -3,7 +3,8 @@
 // page's script, a screenshot of the level shows its colours, the coins
 // survive a reload (saves kept in IndexedDB, byte for byte the desktop's
 // file), a desktop save put into the page plays on, a damaged one is kept
-// aside, a touch drag walks the player, and nothing is logged as an error.
+// aside, a touch drag walks the player, the page fills a phone and keeps the
+// aspect on a desktop, and nothing is logged as an error.
 //   node browser_test.mjs --url URL --work DIR --desktop PROGRAM --check SCREENSHOT_CHECK
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -200,6 +201,29 @@ try {
     `walked ${walked(p0, p1)}: ${touchLines.join(' ')}`);
   check('a second finger on the upper half leaves the first one walking',
     walked(p1, p2) > 0.8, `walked ${walked(p1, p2)} after the second finger`);
+
+  // --- The page's layout: a phone held upright is filled (at its pixel
+  // density), a desktop window keeps the game's portrait aspect.
+  const layouts = [
+    { what: 'a phone held upright', view: { width: 390, height: 844, deviceScaleFactor: 2,
+      isMobile: true, hasTouch: true }, css: [390, 844], pixels: [780, 1688] },
+    { what: 'a desktop window', view: { width: 1280, height: 720, deviceScaleFactor: 1 },
+      css: [405, 720], pixels: [405, 720] },
+  ];
+  for (const l of layouts) {
+    await page.setViewport(l.view);
+    await page.goto(url + '?script=layout.txt');
+    await page.waitForFunction(() => document.getElementById('output').textContent.includes('{'),
+      { timeout: 120000 });
+    const got = await page.$eval('#canvas', (c) => {
+      const b = c.getBoundingClientRect();
+      return [Math.round(b.width), Math.round(b.height), c.width, c.height];
+    });
+    const want = [...l.css, ...l.pixels];
+    check(`the game fills ${l.what} as laid out (${want.join(' ')})`,
+      got.every((v, i) => Math.abs(v - want[i]) <= 1), `got ${got.join(' ')}`);
+    await page.waitForFunction(() => document.title.startsWith('sightline: '), { timeout: 120000 });
+  }
 
   check('no console errors', errors.length === 0, errors.join('\n  '));
 } catch (e) {

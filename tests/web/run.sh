@@ -10,13 +10,14 @@ DESKTOP="$1"
 CHECK="$2"
 source "$ROOT/scripts/web.sh"
 
-if ! sightline_web_install >"$ROOT/build-web-install.log" 2>&1 || ! command -v emcc >/dev/null; then
-    cat "$ROOT/build-web-install.log"
+INSTALL_LOG="$(mktemp)"
+if ! sightline_web_install >"$INSTALL_LOG" 2>&1 || ! command -v emcc >/dev/null; then
+    cat "$INSTALL_LOG"
+    rm -f "$INSTALL_LOG"
     echo "SKIPPED: emscripten cannot be installed on this machine; the browser build is not tested"
-    rm -f "$ROOT/build-web-install.log"
     exit 77
 fi
-rm -f "$ROOT/build-web-install.log"
+rm -f "$INSTALL_LOG"
 sightline_web_build
 sightline_web_driver
 
