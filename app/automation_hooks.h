@@ -36,6 +36,9 @@ struct AutomationHooks {
     std::function<CommandError(std::string_view step)> clock;
     /// Writes the current frame; empty when there is no window.
     std::function<CommandError(const std::string& file)> screenshot;
+    /// Lets the player's input (touch, mouse, keys) through the window during
+    /// a script, or not (the default); empty when there is no window.
+    std::function<void(bool on)> playerInput;
     /// Adds the game's parts of `state` (profile, level, player, ...).
     std::function<void(nlohmann::json& state)> addState;
     /// Evaluates game conditions for `until` ("win", "loss"); nullopt if unknown.

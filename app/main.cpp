@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/browser_loop.h"
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/script_runner.h"
@@ -41,6 +42,8 @@ bool envSet(const char* name) {
 bool wantWindow(const sl::app::Options& options) {
     if (options.headless)
         return false;
+    if (sl::app::kInBrowser)
+        return true;  // the page's canvas
     if (envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER"))
         return true;
     if (!options.screenshot.empty()) {
@@ -181,6 +184,22 @@ int main(int argc, char** argv) {
         script = &scriptFile;
     }
 
+#ifdef __EMSCRIPTEN__
+    // A page has no standard input, and nothing to run headless for: without
+    // its canvas (WebGL 2) there is no game.
+    if (!window || options->script == "-") {
+        std::cerr << "sightline: the page needs WebGL 2 and a script file\n";
+        return 1;
+    }
+    BrowserRun run;
+    run.runtime = std::move(runtime);
+    run.window = std::move(window);
+    if (script)
+        run.script = std::make_unique<std::ifstream>(std::move(scriptFile));
+    run.frames = options->frames;
+    run.screenshot = options->screenshot;
+    runInBrowser(std::move(run));
+#endif
     int status = 0;
     if (script && window) {
         status = window->runScript(*script, std::cout);

@@ -91,6 +91,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
         {"key", 2, 2, "key NAME down|up", &ScriptRunner::key},
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
+        {"input", 1, 1, "input on|off", &ScriptRunner::input},
         {"ads", 1, 1, "ads SPEC", &ScriptRunner::ads},
         {"screenshot", 1, 1, "screenshot FILE", &ScriptRunner::screenshot},
         {"clock", 1, 1, "clock +DURATION", &ScriptRunner::clock},
@@ -104,32 +105,59 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
 }
 
 int ScriptRunner::run(std::istream& in) {
-    bool allOk = true;
-    std::string line;
-    long number = 0;
-    while (!quit_) {
-        LineRead r = readLine(in, line);
-        ++number;
-        if (r == LineRead::End)
-            break;
+    while (runStep(in)) {
+    }
+    return status();
+}
+
+int ScriptRunner::status() const {
+    return !notScript_ && allOk_ && !rt_.failed() ? 0 : 1;
+}
+
+bool ScriptRunner::runStep(std::istream& in) {
+    for (;;) {
+        if (wait_) {
+            bool ran = stepWait();
+            if (!wait_)
+                out_.flush();
+            if (ran)
+                return true;
+            continue;
+        }
+        if (quit_ || ended_)
+            return false;
+        LineRead r = readLine(in, line_);
+        ++lineNumber_;
+        if (r == LineRead::End) {
+            ended_ = true;
+            return false;
+        }
         if (r == LineRead::TooLong) {
             // Not a script (random bytes, a device): stop rather than guess.
-            out_ << "error: line " << number << " is longer than " << kMaxScriptLine
+            out_ << "error: line " << lineNumber_ << " is longer than " << kMaxScriptLine
                  << " characters; stopping\n";
             out_.flush();
-            return 1;
+            ended_ = notScript_ = true;
+            return false;
         }
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        if (splitScriptWords(line).empty())
+        if (auto hash = line_.find('#'); hash != std::string::npos)
+            line_.erase(hash);
+        if (splitScriptWords(line_).empty())
             continue;
-        allOk = execute(line) && allOk;
-        out_.flush();
+        if (!begin(line_))
+            out_.flush();
     }
-    return allOk && !rt_.failed() ? 0 : 1;
 }
 
 bool ScriptRunner::execute(std::string_view line) {
+    if (begin(line)) {
+        while (wait_)
+            stepWait();
+    }
+    return lastOk_;
+}
+
+bool ScriptRunner::begin(std::string_view line) {
     auto words = splitScriptWords(line);
     Reply reply;
     if (words.empty()) {
@@ -141,12 +169,19 @@ bool ScriptRunner::execute(std::string_view line) {
     } else {
         reply = (this->*c->handler)(Args(words).subspan(1));
     }
-    if (reply.error) {
+    if (reply.waits)
+        return true;
+    finish(reply);
+    return false;
+}
+
+void ScriptRunner::finish(const Reply& reply) {
+    lastOk_ = !reply.error;
+    allOk_ = allOk_ && lastOk_;
+    if (reply.error)
         out_ << "error: " << *reply.error << '\n';
-        return false;
-    }
-    out_ << reply.text << '\n';
-    return true;
+    else
+        out_ << reply.text << '\n';
 }
 
 // --- Advancing time ---
@@ -160,25 +195,69 @@ CommandError ScriptRunner::framesFor(double seconds, const char* command, long& 
     return std::nullopt;
 }
 
-CommandError ScriptRunner::advanceFrames(long n) {
-    for (long i = 0; i < n && !rt_.failed(); ++i)
-        rt_.frame();
-    if (rt_.failed())
-        return "scene failed to load: " + rt_.world().sceneError();
-    return std::nullopt;
+ScriptRunner::Reply ScriptRunner::startWait(Wait wait) {
+    wait.start = rt_.world().time().unscaledTime;
+    wait_ = std::move(wait);
+    Reply r;
+    r.waits = true;
+    return r;
 }
 
-CommandError ScriptRunner::advanceSeconds(double seconds) {
-    double start = rt_.world().time().unscaledTime;
-    // The frame count bounds the loop whatever the clock does.
-    for (long i = 0; rt_.world().time().unscaledTime - start + 1e-9 < seconds; ++i) {
-        if (i == maxFrames_)
-            return "more than " + std::to_string(maxFrames_) + " frames";
-        rt_.frame();
-        if (rt_.failed())
-            return "scene failed to load: " + rt_.world().sceneError();
+bool ScriptRunner::stepWait() {
+    long before = wait_->ran;
+    CommandError result;
+    if (waitStep(*wait_, result)) {
+        bool ran = wait_->ran != before;
+        wait_.reset();
+        finish({result});
+        return ran;
     }
-    return std::nullopt;
+    return true;
+}
+
+bool ScriptRunner::waitStep(Wait& w, CommandError& result) {
+    auto frame = [&] {
+        rt_.frame();
+        ++w.ran;
+        if (!rt_.failed())
+            return false;
+        result = "scene failed to load: " + rt_.world().sceneError();
+        return true;
+    };
+    double elapsed = rt_.world().time().unscaledTime - w.start;
+    switch (w.kind) {
+        case Wait::Kind::Frames:
+            if (w.ran < w.frames && !rt_.failed())
+                return frame();
+            if (rt_.failed())
+                result = "scene failed to load: " + rt_.world().sceneError();
+            return true;
+        case Wait::Kind::Seconds:
+            // The frame count bounds the wait whatever the clock does.
+            if (!(elapsed + 1e-9 < w.seconds))
+                return true;
+            if (w.ran == maxFrames_) {
+                result = "more than " + std::to_string(maxFrames_) + " frames";
+                return true;
+            }
+            return frame();
+        case Wait::Kind::Until: {
+            std::string error;
+            auto h = holdsAny(w.condition, error);
+            if (!h) {
+                result = error;
+                return true;
+            }
+            if (*h)
+                return true;
+            if (elapsed + 1e-9 >= w.seconds || w.ran == maxFrames_) {
+                result = "timeout";
+                return true;
+            }
+            return frame();
+        }
+    }
+    return true;
 }
 
 std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, std::string& error) {
@@ -240,23 +319,6 @@ std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string&
     return std::nullopt;
 }
 
-CommandError ScriptRunner::runUntil(std::string_view condition, double maxSeconds) {
-    double start = rt_.world().time().unscaledTime;
-    for (long i = 0;; ++i) {
-        std::string error;
-        auto h = holdsAny(condition, error);
-        if (!h)
-            return error;
-        if (*h)
-            return std::nullopt;
-        if (rt_.world().time().unscaledTime - start + 1e-9 >= maxSeconds || i == maxFrames_)
-            return "timeout";
-        rt_.frame();
-        if (rt_.failed())
-            return "scene failed to load: " + rt_.world().sceneError();
-    }
-}
-
 // --- The commands ---
 
 ScriptRunner::Reply ScriptRunner::frames(Args args) {
@@ -265,7 +327,9 @@ ScriptRunner::Reply ScriptRunner::frames(Args args) {
         return {"frames expects a whole number of at least 0"};
     if (n > maxFrames_)
         return {"frames runs at most " + std::to_string(maxFrames_) + " frames at a time"};
-    return {advanceFrames(n)};
+    Wait w;
+    w.frames = n;
+    return startWait(std::move(w));
 }
 
 ScriptRunner::Reply ScriptRunner::seconds(Args args) {
@@ -275,7 +339,10 @@ ScriptRunner::Reply ScriptRunner::seconds(Args args) {
         return {"seconds expects a number of at least 0"};
     if (auto err = framesFor(s, "seconds", n))
         return {err};
-    return {advanceSeconds(s)};
+    Wait w;
+    w.kind = Wait::Kind::Seconds;
+    w.seconds = s;
+    return startWait(std::move(w));
 }
 
 ScriptRunner::Reply ScriptRunner::state(Args) {
@@ -303,7 +370,11 @@ ScriptRunner::Reply ScriptRunner::until(Args args) {
     std::string c;
     for (size_t i = 0; i < condWords; ++i)
         c += (c.empty() ? "" : " ") + args[i];
-    return {runUntil(c, maxS)};
+    Wait w;
+    w.kind = Wait::Kind::Until;
+    w.seconds = maxS;
+    w.condition = std::move(c);
+    return startWait(std::move(w));
 }
 
 ScriptRunner::Reply ScriptRunner::tap(Args args) {
@@ -340,6 +411,15 @@ ScriptRunner::Reply ScriptRunner::key(Args args) {
     if (!rt_.hooks().key)
         return {"not available yet"};
     return {rt_.hooks().key(args[0], args[1] == "down")};
+}
+
+ScriptRunner::Reply ScriptRunner::input(Args args) {
+    if (args[0] != "on" && args[0] != "off")
+        return {"usage: input on|off"};
+    if (!rt_.hooks().playerInput)
+        return {"no window: the player's input needs one"};
+    rt_.hooks().playerInput(args[0] == "on");
+    return {};
 }
 
 ScriptRunner::Reply ScriptRunner::bot(Args args) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ public:
     /// Runs commands until the input ends or `quit`. Returns the exit status:
     /// 0 when every command succeeded, 1 otherwise.
     int run(std::istream& in);
+    /// The same run a piece at a time, for a loop that must not block (the
+    /// browser's frame callback): runs commands until one frame has run or
+    /// the run is over. True while there is more to do; status() then tells
+    /// the run's exit status. run() is runStep() until it returns false.
+    bool runStep(std::istream& in);
+    int status() const;
     /// Runs one line; returns false when it failed. Sets quit() on `quit`.
     bool execute(std::string_view line);
     bool quitRequested() const { return quit_; }
@@ -40,9 +47,21 @@ public:
 private:
     using Args = std::span<const std::string>;
     /// What a command prints: "ok", a JSON object, or "error: <reason>".
+    /// A command that runs frames leaves a Wait instead and prints when it ends.
     struct Reply {
         CommandError error;
         std::string text = "ok";
+        bool waits = false;
+    };
+    /// The frames a command still runs: a count, a stretch of unscaled
+    /// time, or until a condition holds.
+    struct Wait {
+        enum class Kind { Frames, Seconds, Until } kind = Kind::Frames;
+        long frames = 0;     // Frames: how many
+        double seconds = 0;  // Seconds: how long; Until: the most
+        std::string condition;
+        double start = 0;  // unscaled time when the command began
+        long ran = 0;      // frames run so far
     };
     struct Command;
     static const Command* findCommand(std::string_view name);
@@ -57,6 +76,7 @@ private:
     Reply stick(Args args);
     Reply key(Args args);
     Reply bot(Args args);
+    Reply input(Args args);
     Reply ads(Args args);
     Reply screenshot(Args args);
     Reply clock(Args args);
@@ -64,9 +84,17 @@ private:
 
     /// Frames needed for `seconds` of unscaled time, or an error past the bound.
     CommandError framesFor(double seconds, const char* command, long& frames) const;
-    CommandError advanceFrames(long n);
-    CommandError advanceSeconds(double seconds);
-    CommandError runUntil(std::string_view condition, double maxSeconds);
+    Reply startWait(Wait wait);
+    /// Starts one line's command; true when it waits (runs frames), false
+    /// when it is done and its line printed.
+    bool begin(std::string_view line);
+    /// Runs at most one frame of the waiting command, printing its line
+    /// when it ends. Returns whether a frame ran.
+    bool stepWait();
+    /// One step of the wait: whether it is over (with its outcome in `result`),
+    /// after running one frame or none.
+    bool waitStep(Wait& w, CommandError& result);
+    void finish(const Reply& reply);
     /// Whether any of the conditions joined by "or" holds.
     std::optional<bool> holdsAny(std::string_view condition, std::string& error);
     std::optional<bool> holds(std::string_view condition, std::string& error);
@@ -75,6 +103,13 @@ private:
     std::ostream& out_;
     long maxFrames_;
     bool quit_ = false;
+    std::optional<Wait> wait_;
+    bool lastOk_ = true;  // the last finished command succeeded
+    bool allOk_ = true;
+    bool ended_ = false;  // the input is over (or was not a script)
+    bool notScript_ = false;
+    long lineNumber_ = 0;
+    std::string line_;
 };
 
 }  // namespace sl::app

@@ -9,6 +9,7 @@
 #include <streambuf>
 #include <thread>
 
+#include "app/browser_loop.h"
 #include "app/script_runner.h"
 #include "engine/ads/ads_service.h"
 #include "engine/audio/audio_system.h"
@@ -36,6 +37,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 /// multisampling, and the busy time (ms, median) that is too slow for 60 fps.
 constexpr size_t kQualityWindow = 120;
 constexpr float kSlowFrameMs = 14.5f;
+/// In a browser, the frame interval (ms, median) below 50 fps.
+constexpr float kSlowBrowserFrameMs = 20.0f;
 
 /// How long the window's size must hold before frames are shown again: a
 /// window dragged through many sizes is not swapped at each of them.
@@ -123,6 +126,7 @@ std::unique_ptr<WindowRunner> WindowRunner::create(Runtime& runtime, std::string
     runtime.hooks().screenshot = [raw = r.get()](const std::string& file) {
         return raw->screenshot(file);
     };
+    runtime.hooks().playerInput = [raw = r.get()](bool on) { raw->scriptInput_ = on; };
     return r;
 }
 
@@ -131,6 +135,7 @@ WindowRunner::~WindowRunner() {
         logLine(statsLine());
     World& world = rt_.world();
     rt_.hooks().screenshot = nullptr;
+    rt_.hooks().playerInput = nullptr;
     if (auto* rs = world.system<RenderSystem>(); rs && rs->backend() == backend_.get())
         rs->setBackend(nullptr);
     if (AudioSystem* audio = world.system<AudioSystem>())
@@ -192,10 +197,15 @@ void WindowRunner::adaptQuality() {
     if (!adaptive_ || gl_->samples() <= 1 || busyMs_.size() < kQualityWindow + 2 ||
         busyMs_.size() % kQualityWindow != 0)
         return;
-    std::vector<float> recent(busyMs_.end() - kQualityWindow - 1, busyMs_.end() - 1);
+    // In a browser the drawing happens after the program's part of the frame
+    // (WebGL queues it), so what tells is the time from frame to frame.
+    const std::vector<float>& measure = kInBrowser ? intervalMs_ : busyMs_;
+    if (measure.size() < kQualityWindow + 1)
+        return;
+    std::vector<float> recent(measure.end() - kQualityWindow - 1, measure.end() - 1);
     std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
     float median = recent[recent.size() / 2];
-    if (median > kSlowFrameMs) {
+    if (median > (kInBrowser ? kSlowBrowserFrameMs : kSlowFrameMs)) {
         logLine("render: frames take " + std::to_string(static_cast<int>(median)) +
                 " ms; multisampling off");
         gl_->setSamples(1);
@@ -203,6 +213,9 @@ void WindowRunner::adaptQuality() {
 }
 
 void WindowRunner::pace() {
+    // In a browser the frame callback paces the loop (app/browser_loop.h).
+    if (kInBrowser)
+        return;
     auto now = Clock::now();
     deadline_ +=
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds_));
@@ -236,11 +249,14 @@ void WindowRunner::frameDrawn() {
             std::chrono::duration<double, std::milli>(done - frameStart_).count());
     }
     busyMs_.push_back(0);  // filled in when the next frame is done
+    if (kInBrowser && busyMs_.size() > 1)
+        intervalMs_.push_back(static_cast<float>(
+            std::chrono::duration<double, std::milli>(done - lastFrame_).count()));
     adaptQuality();
     lastFrame_ = done;
     cpuEnd_ = processCpuSeconds();
     if (scripting_) {
-        pollEvents(false);
+        pollEvents(scriptInput_);
         if (quit_)
             rt_.world().system<RenderSystem>()->setBackend(nullptr);
     }
@@ -249,41 +265,57 @@ void WindowRunner::frameDrawn() {
     frameStart_ = Clock::now();
 }
 
-int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop) {
+void WindowRunner::beginPlay() {
     // A recording counts frames, so a recorded run steps the fixed frame time
     // (paced to it) rather than the real one: it replays frame for frame.
-    const bool fixedStep = !rt_.options().record.empty();
-    frameSeconds_ = fixedStep ? rt_.options().dt : 1.0 / 60.0;
+    fixedStep_ = !rt_.options().record.empty();
+    frameSeconds_ = fixedStep_ ? rt_.options().dt : 1.0 / 60.0;
     deadline_ = frameStart_ = Clock::now();
-    Clock::time_point last{};
-    bool first = true;
-    long n = 0;
-    while (!quit_ && !(stop && *stop) && (!frames || n < *frames) && !rt_.failed()) {
-        pollEvents(true);
-        if (quit_)
-            break;
-        auto now = Clock::now();
-        double dt = first ? frameSeconds_ : std::chrono::duration<double>(now - last).count();
-        first = false;
-        last = now;
-        if (fixedStep)
-            rt_.frame();
-        else
-            rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
-        ++n;
+    firstPlayed_ = true;
+}
+
+bool WindowRunner::playFrame() {
+    if (quit_ || rt_.failed())
+        return false;
+    pollEvents(true);
+    if (quit_)
+        return false;
+    auto now = Clock::now();
+    double dt =
+        firstPlayed_ ? frameSeconds_ : std::chrono::duration<double>(now - lastPlayed_).count();
+    firstPlayed_ = false;
+    lastPlayed_ = now;
+    if (fixedStep_)
+        rt_.frame();
+    else
+        rt_.frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameSeconds)));
+    return true;
+}
+
+int WindowRunner::play(std::optional<long> frames, const std::atomic<bool>* stop) {
+    beginPlay();
+    for (long n = 0; !(stop && *stop) && (!frames || n < *frames) && playFrame(); ++n) {
     }
     return rt_.failed() ? 1 : 0;
 }
 
-int WindowRunner::runScript(std::istream& in, std::ostream& out) {
+void WindowRunner::beginScript() {
     scripting_ = true;
     frameSeconds_ = rt_.options().dt;
     deadline_ = frameStart_ = Clock::now();
+}
+
+void WindowRunner::endScript() {
+    scripting_ = false;
+}
+
+int WindowRunner::runScript(std::istream& in, std::ostream& out) {
+    beginScript();
     StoppableInput buf(in.rdbuf(), quit_);
     std::istream stoppable(&buf);
     ScriptRunner runner(rt_, out);
     int status = runner.run(stoppable);
-    scripting_ = false;
+    endScript();
     return status;
 }
 

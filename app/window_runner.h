@@ -50,6 +50,21 @@ public:
     /// Runs the automation script while the window draws; the status as the
     /// headless runner gives it.
     int runScript(std::istream& in, std::ostream& out);
+
+    /// The loops above a frame at a time, for the browser's frame callback
+    /// (app/browser_loop.h). play() is beginPlay() and then playFrame() until
+    /// it returns false (the window closed, Escape on the start screen, a
+    /// failed scene load).
+    void beginPlay();
+    bool playFrame();
+    /// Around a script run frame by frame: the window then takes only window
+    /// events, and frames step the fixed frame time.
+    void beginScript();
+    void endScript();
+    bool quitRequested() const { return quit_; }
+    /// A frame's work starts (the browser's callback): its busy time counts
+    /// from here, not from the end of the last one, which was idle time.
+    void frameBegins() { frameStart_ = Clock::now(); }
     /// Writes the last drawn frame as PNG.
     CommandError screenshot(const std::string& file);
 
@@ -78,15 +93,21 @@ private:
     /// Frames are drawn but not shown until the size has stopped changing.
     Clock::time_point settledAt_{};
     bool scripting_ = false;
+    /// A script's `input on`: the player's input reaches the game too.
+    bool scriptInput_ = false;
     /// Multisampling may be turned off when frames run long (not when the
     /// player chose it with SIGHTLINE_MSAA).
     bool adaptive_ = true;
     bool quit_ = false;
+    bool fixedStep_ = false;
+    bool firstPlayed_ = true;
+    Clock::time_point lastPlayed_{};
     double frameSeconds_ = 1.0 / 60.0;
     Clock::time_point deadline_;
     Clock::time_point frameStart_;
     // Statistics.
     std::vector<float> busyMs_;
+    std::vector<float> intervalMs_;  // in a browser: from one frame to the next
     Clock::time_point firstFrame_, lastFrame_;
     double cpuStart_ = 0, cpuEnd_ = 0;
 };

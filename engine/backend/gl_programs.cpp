@@ -1,6 +1,7 @@
 // The shader programs of the drawing layer and their uniform locations: lit
 // (or unlit) instanced meshes, blob shadows, and the interface (pictures and
-// distance-field text). GLSL 3.30 core, kept to what GLSL ES 3.00 has.
+// distance-field text). Written in what GLSL 3.30 core and GLSL ES 3.00
+// share; the target's preamble (gl.h) goes first.
 #include "engine/backend/gl_programs.h"
 
 #include "engine/backend/gl.h"
@@ -10,8 +11,7 @@ namespace sl {
 namespace {
 
 // Per instance: the model matrix, its normal matrix and the draw colour.
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
@@ -36,8 +36,7 @@ void main() {
 
 // A warm key light and a sky/ground fill: flat colours read clearly from
 // above, sides darken gently, nothing goes black.
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFs = R"(in vec3 vNormal;
 in vec4 vColor;
 uniform float uUnlit;
 uniform vec3 uLight;
@@ -53,8 +52,7 @@ void main() {
     frag = vec4(rgb, base.a);
 })";
 
-const char* kShadowVs = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* kShadowVs = R"(layout(location = 0) in vec2 aCorner;
 uniform mat4 uViewProj;
 uniform vec4 uDisc;  // centre x, ground y, centre z, radius
 out vec2 vLocal;
@@ -64,8 +62,7 @@ void main() {
     gl_Position = uViewProj * vec4(world, 1.0);
 })";
 
-const char* kShadowFs = R"(#version 330 core
-in vec2 vLocal;
+const char* kShadowFs = R"(in vec2 vLocal;
 uniform float uStrength;
 out vec4 frag;
 void main() {
@@ -74,8 +71,7 @@ void main() {
     frag = vec4(0.05, 0.05, 0.1, a);
 })";
 
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kUiVs = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -87,8 +83,7 @@ void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-const char* kUiFs = R"(#version 330 core
-in vec2 vUv;
+const char* kUiFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uMode;  // 0 picture, 1 distance-field text
@@ -105,7 +100,8 @@ void main() {
 
 GLuint compile(GLenum kind, const char* src, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {kGlslPreamble, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -86,9 +86,11 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
+    // The renderer's target (gl.h): OpenGL 3.3 core, or OpenGL ES 3.0.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The game draws into its own frame; the window only receives copies.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -105,7 +107,8 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
-        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        error = std::string(kGles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +
+                SDL_GetError();
         SDL_DestroyWindow(win);
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;

@@ -1,5 +1,11 @@
 // Starting the browser launcher with posix_spawnp, and reaping it off the main thread.
+// In the browser build the game already runs in a browser: the address opens
+// in a new tab instead.
 #include "engine/platform/url_opener.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +21,14 @@
 #include "engine/core/log.h"
 
 extern char** environ;
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(int, sl_open_in_new_tab, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+// clang-format on
+#endif
 
 namespace sl {
 
@@ -143,6 +157,12 @@ bool UrlOpener::open(std::string_view url) {
         logLine("url: refusing to open \"" + printable(url) + "\" (only http and https addresses)");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser may refuse a tab the player did not click for; that is its call.
+    if (!sl_open_in_new_tab(std::string(url).c_str()))
+        logLine("url: the browser opened no tab for \"" + printable(url) + "\"");
+    return true;
+#endif
     SpawnSettings settings;
     if (int e = settings.prepare()) {
         logLine("url: cannot prepare " + launcher_ + ": " + std::generic_category().message(e));

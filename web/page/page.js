@@ -1,0 +1,149 @@
+// The page around the game: the command line from the address
+// (?script=NAME, ?seed=N, ?bot=1), the script's output lines into
+// <pre id="output"> and the console, the outcome in the title, saves kept in
+// the browser's IndexedDB, and sound started on the first touch or click.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const output = document.getElementById('output');
+  const saveDir = '/save';
+  const scriptPath = '/page-script.txt';
+
+  function emit(line) {
+    output.textContent += line + '\n';
+    console.log(line);
+  }
+
+  function finish(ok) {
+    document.title = ok ? 'sightline: done' : 'sightline: failed';
+  }
+
+  const args = ['--data-dir', saveDir, '--assets', '/assets'];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (params.get('bot') === '1') args.push('--bot');
+  const scriptName = params.get('script');
+  if (scriptName) args.push('--script', scriptPath);
+
+  // Saves live in memory and are copied to IndexedDB after each one (a save
+  // is written whole and renamed into place; a preference file is closed),
+  // and when the page is hidden. A copy runs at a time; a save during one
+  // asks for another after it, so the last save always reaches the store.
+  let syncing = false;
+  let again = false;
+  let failedInARow = 0;
+  let synced = null;  // resolves when the stores agree (tests wait on it)
+  function sync() {
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    synced = new Promise((resolve) => {
+      FS.syncfs(false, (err) => {
+        syncing = false;
+        // A copy fails when a file it listed went before it was read (a save's
+        // temporary file renamed meanwhile): the next one will find it whole.
+        // A store that keeps failing (no space, IndexedDB off) is left until
+        // the next save rather than retried for ever.
+        if (err) {
+          failedInARow++;
+          console.warn('sightline: saves not stored yet (' + err + ')');
+          if (failedInARow < 5) again = true;
+        } else {
+          failedInARow = 0;
+        }
+        if (again) {
+          again = false;
+          sync();
+          synced.then(resolve);
+        } else {
+          resolve();
+        }
+      });
+    });
+  }
+  function underSaves(path) {
+    return typeof path === 'string' && path.startsWith(saveDir + '/');
+  }
+  function watchSaves() {
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const r = rename.apply(this, arguments);
+      if (underSaves(to)) sync();
+      return r;
+    };
+    const close = FS.close;
+    FS.close = function (stream) {
+      const wrote = stream && underSaves(stream.path) && (stream.flags & 3) !== 0;
+      const r = close.apply(this, arguments);
+      if (wrote) sync();
+      return r;
+    };
+    const unlink = FS.unlink;
+    FS.unlink = function (path) {
+      const r = unlink.apply(this, arguments);
+      if (underSaves(path)) sync();
+      return r;
+    };
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') sync();
+  });
+  window.addEventListener('pagehide', sync);
+
+  function loadSaves() {
+    Module.addRunDependency('saves');
+    FS.mkdir(saveDir);
+    FS.mount(IDBFS, {}, saveDir);
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('sightline: no stored saves: ' + err);
+      watchSaves();
+      Module.removeRunDependency('saves');
+    });
+  }
+
+  function loadScript() {
+    if (!scriptName) return;
+    Module.addRunDependency('script');
+    fetch(scriptName)
+      .then((r) => {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.text();
+      })
+      .then((text) => {
+        FS.writeFile(scriptPath, text);
+        Module.removeRunDependency('script');
+      })
+      .catch((err) => {
+        console.warn('sightline: cannot read script ' + scriptName + ': ' + err.message);
+        finish(false);
+      });
+  }
+
+  // Browsers start sound only after the player touches the page.
+  function startSound() {
+    const sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running')
+      sdl.audioContext.resume();
+  }
+  for (const kind of ['pointerdown', 'touchstart', 'keydown'])
+    window.addEventListener(kind, startSound, { capture: true });
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: args,
+    print: emit,
+    printErr: (line) => console.warn(line),
+    preRun: [loadSaves, loadScript],
+    onExit: (status) => {
+      sync();
+      finish(status === 0);
+    },
+    onAbort: (what) => {
+      console.warn('sightline: stopped: ' + what);
+      finish(false);
+    },
+    savesSynced: () => synced || Promise.resolve(),
+  };
+})();
