@@ -71,7 +71,8 @@ check "spinDate is kept in the save file" line_matches 2 '"spinDate":"3/1/2026 1
 
 rm -rf "$DATA"/*
 run_script "${to_level}tap MainMenu.SatrtGame
-${SEEN_BY_FIRST}tap LoosePanelController.OnclickSkipLevel
+${SEEN_BY_FIRST}seconds 1
+tap LoosePanelController.OnclickSkipLevel
 until scene 3 max 2
 frames 2
 state

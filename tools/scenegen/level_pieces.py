@@ -24,6 +24,11 @@ def loss_sequence(loose):
     backdrop lets the stage show through), and the picture loop on the card
     between its title and its buttons."""
     component(loose, "Image")["color"] = "#2b0b0b80"
+    # The field stays in view a moment before the panel and its stage come in.
+    loose["components"] += [
+        {"type": "CanvasGroup"},
+        {"type": "LossReveal", "group": GC + "/LoosePanel",
+         "stageCamera": GC + "/LoosePanel/Stage/Camera"}]
     loose["children"] += [
         {"template": "templates/loss_stage.json", "name": "Stage",
          "overrides": {"Camera": {"position": [0, 6.9, -16]}}},
