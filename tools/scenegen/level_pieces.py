@@ -1,6 +1,6 @@
 # Small pieces of the level scene's screens and camera, kept apart from the
-# screens' layout in level.py: the loss panel's tumbling model and picture
-# loop, the chapter keys on the win panel, the key-card pictures of the HUD,
+# screens' layout in level.py: the loss panel's tumbling model, picture loop
+# and entrance over the field, the chapter keys on the win panel, the key-card pictures of the HUD,
 # and the camera shake on the kill tap.
 from ui import rect, fields
 
