@@ -27,9 +27,13 @@
 #include "game/level_objects/level_objects_registration.h"
 #include "game/player/character_animation.h"
 #include "game/player/controller.h"
+#include "game/player/culprit_highlight.h"
 #include "game/player/follow_player.h"
+#include "game/player/hit_burst.h"
+#include "game/player/kill_hit_effect.h"
 #include "game/player/kill_reach_display.h"
 #include "game/player/loose_controller.h"
+#include "game/player/loss_reveal.h"
 #include "game/player/movement_controller.h"
 #include "game/player/player_death.h"
 #include "game/player/player_events.h"
@@ -97,6 +101,10 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<FollowPlayer>("FollowPlayer");
     registry.add<MovementController>("MovementController");
     registry.add<KillReachDisplay>("KillReachDisplay");
+    registry.add<KillHitEffect>("KillHitEffect");
+    registry.add<HitBurst>("HitBurst");
+    registry.add<LossReveal>("LossReveal");
+    registry.add<CulpritHighlight>("CulpritHighlight");
     registry.add<CharacterAnimation>("CharacterAnimation");
     registry.add<ShootBale>("ShootBale");
     registry.add<PathController>("PathController");

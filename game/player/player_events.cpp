@@ -14,6 +14,7 @@
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_death_controller.h"
 #include "game/enemies/ennemie_patrol.h"
+#include "game/player/kill_hit_effect.h"
 #include "game/player/player_movement.h"
 #include "game/player/weopen_table.h"
 #include "game/profile/singleton.h"
@@ -207,6 +208,9 @@ void PlayerEvents::KillEvent(Transform* t) {
         isStartKilling = false;
         return;
     }
+    // The blow shows and sounds now; the victim goes 0.1 s later.
+    if (KillHitEffect* effect = getComponent<KillHitEffect>())
+        effect->Hit(*t);
     startRoutine(DesactivateEnnemy(Ref<Object>(&t->object()), 0.1f));
     startRoutine(SlowTime());
     LookTotarget(1);

@@ -71,15 +71,16 @@ check "spinDate is kept in the save file" line_matches 2 '"spinDate":"3/1/2026 1
 
 rm -rf "$DATA"/*
 run_script "${to_level}tap MainMenu.SatrtGame
-${SEEN_BY_FIRST}tap LoosePanelController.OnclickSkipLevel
+${SEEN_BY_FIRST}seconds 1
+tap LoosePanelController.OnclickSkipLevel
 until scene 3 max 2
 frames 2
 state
 quit
 " --ads rewarded=ready,outcome=reward,duration=0
-check "the skip video is asked for on the loss panel" test "$(echo "$OUT" | sed -n 12p)" = "ok"
-check "the skip loads the next level scene" test "$(echo "$OUT" | sed -n 13p)" = "ok"
-check "the skip moves the level on by exactly 1" line_matches 15 '"level":3,'
-check "the next scene plays level 3" line_matches 15 '"LevelIndex":3,'
+check "the skip video is asked for on the loss panel" test "$(echo "$OUT" | sed -n 13p)" = "ok"
+check "the skip loads the next level scene" test "$(echo "$OUT" | sed -n 14p)" = "ok"
+check "the skip moves the level on by exactly 1" line_matches 16 '"level":3,'
+check "the next scene plays level 3" line_matches 16 '"LevelIndex":3,'
 
 finish

@@ -1,6 +1,6 @@
 # Small pieces of the level scene's screens and camera, kept apart from the
-# screens' layout in level.py: the loss panel's tumbling model and picture
-# loop, the chapter keys on the win panel, the key-card pictures of the HUD,
+# screens' layout in level.py: the loss panel's tumbling model, picture loop
+# and entrance over the field, the chapter keys on the win panel, the key-card pictures of the HUD,
 # and the camera shake on the kill tap.
 from ui import rect, fields
 
@@ -24,6 +24,11 @@ def loss_sequence(loose):
     backdrop lets the stage show through), and the picture loop on the card
     between its title and its buttons."""
     component(loose, "Image")["color"] = "#2b0b0b80"
+    # The field stays in view a moment before the panel and its stage come in.
+    loose["components"] += [
+        {"type": "CanvasGroup"},
+        {"type": "LossReveal", "group": GC + "/LoosePanel",
+         "stageCamera": GC + "/LoosePanel/Stage/Camera"}]
     loose["children"] += [
         {"template": "templates/loss_stage.json", "name": "Stage",
          "overrides": {"Camera": {"position": [0, 6.9, -16]}}},

@@ -123,6 +123,8 @@ wait_loss_cleared() {
 
 # skip_level: the loss screen's skip, for a video.
 skip_level() {
+    # The panel answers once it has come in over the field.
+    expect_ok "seconds 1"
     send "tap LoosePanelController.OnclickSkipLevel"
     [ "$REPLY" = ok ] || die "level $level: the skip after a loss was refused: $REPLY"
 }

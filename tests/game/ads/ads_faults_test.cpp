@@ -14,6 +14,7 @@
 
 #include "engine/ui/button.h"
 #include "game/common/coin_count.h"
+#include "game/player/loss_reveal.h"
 #include "game/rewards/free_coin.h"
 #include "game/rewards/loose_panel_controller.h"
 #include "game/rewards/spin.h"
@@ -321,6 +322,14 @@ protected:
                 play();
                 beSeen();
                 ASSERT_TRUE(control()->lost());
+                // The panel's buttons answer once it has come in.
+                ASSERT_TRUE(until(
+                    [&] {
+                        const auto* reveal = find("GameControl/Canvas/LoosePanel")
+                                                 .getComponent<sl::game::LossReveal>();
+                        return reveal && reveal->shown();
+                    },
+                    2));
                 frames(2);
                 break;
             case Screen::shopVideo:

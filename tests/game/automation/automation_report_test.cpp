@@ -54,7 +54,8 @@ TEST_F(AutomationReport, WinAndLossHoldFromTheEventUntilTheSceneIsLeft) {
     beSeen();
     EXPECT_EQ(automationCondition(*world, "loss"), true);
     EXPECT_EQ(automationCondition(*world, "win"), false);
-    ASSERT_TRUE(tap("GameControl", "RestartScene").ok);
+    // Retry answers once the panel has come in over the field.
+    ASSERT_TRUE(until([&] { return tap("GameControl", "RestartScene").ok; }, 2));
     frames(2);
     EXPECT_EQ(automationCondition(*world, "loss"), false);
     play();

@@ -83,12 +83,12 @@ TEST_F(ShippedSequences, ALossShowsTheTumblingModelOverTheDriftingBackdropAndThe
     EXPECT_EQ(world->time().timeScale, 0.0f);
     auto* stage = find(kStage).getComponent<LooseController>();
     ASSERT_NE(stage, nullptr);
-    // The stage's camera takes the view at once.
+    // The field stays in view a moment before the stage's camera takes it.
     frames(1);
     auto* brain = find("Main Camera").getComponent<CameraBrain>();
     ASSERT_NE(brain->activeCamera(), nullptr);
-    EXPECT_EQ(&brain->activeCamera()->object(), &find(std::string(kStage) + "/Camera"));
-    EXPECT_FALSE(brain->isBlending());
+    const Object& stageCamera = find(std::string(kStage) + "/Camera");
+    EXPECT_NE(&brain->activeCamera()->object(), &stageCamera);
 
     Transform& model = find(std::string(kStage) + "/Model").transform();
     Transform& strip = find(std::string(kStage) + "/Backdrop/Strip0").transform();
@@ -116,6 +116,9 @@ TEST_F(ShippedSequences, ALossShowsTheTumblingModelOverTheDriftingBackdropAndThe
         std::abs(before.x * after.x + before.y * after.y + before.z * after.z + before.w * after.w),
         0.9f)
         << "tumbles";
+    // The panel has come in: the stage's camera has the view, by a cut.
+    EXPECT_EQ(&brain->activeCamera()->object(), &stageCamera);
+    EXPECT_FALSE(brain->isBlending());
     // 1.5 s at 0.12 s a picture: the loop comes round more than once, in order.
     ASSERT_GE(shown.size(), 9u);
     for (std::size_t i = 1; i < shown.size(); ++i) {

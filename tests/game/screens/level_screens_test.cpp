@@ -1,16 +1,23 @@
 // The level scene's screens as a player meets them: the start screen's title
 // after visits to the skin menu, the default knife's card, the first-kill
 // praise beside the win panel's own, the special package's wins to go on its
-// card and on the win's bar, and the loss panel naming what ended the level.
+// card and on the win's bar, and the loss panel naming what ended the level
+// after a moment in which the field shows what it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "game/catalogue/skins.h"
 #include "game/level_objects/laser_controller.h"
 #include "game/level_objects/spike_controller.h"
+#include "game/player/culprit_highlight.h"
+#include "game/player/loss_reveal.h"
 #include "game/profile/save_load.h"
 #include "tests/game/support/flow_world.h"
 
@@ -190,6 +197,7 @@ struct LossRow {
     int level;
     const char* title;
     const char* subtitle;
+    Culprit culprit;
 };
 
 class LossPanel : public LevelScreens, public ::testing::WithParamInterface<LossRow> {
@@ -251,6 +259,60 @@ protected:
             40));
         input.releaseStick();
     }
+    /// The panel opened a frame ago: the field stays in view with what ended
+    /// the level marked, pulsing, until the panel has come in; then its
+    /// stage's camera takes the view and its buttons answer.
+    void watchTheLossBeat(const LossRow& row) {
+        const double lostAt = world->time().unscaledTime;
+        Object& panel = find("GameControl/Canvas/LoosePanel");
+        auto* reveal = panel.getComponent<LossReveal>();
+        auto* group = panel.getComponent<CanvasGroup>();
+        auto* brain = find("Main Camera").getComponent<CameraBrain>();
+        ASSERT_TRUE(reveal && group && brain);
+        const Object& stageCamera = find("GameControl/Canvas/LoosePanel/Stage/Camera");
+        EXPECT_FALSE(reveal->shown());
+        EXPECT_EQ(group->alpha(), 0.0f) << "the field shows";
+        ASSERT_NE(brain->activeCamera(), nullptr);
+        EXPECT_NE(&brain->activeCamera()->object(), &stageCamera) << "the field shows";
+        EXPECT_FALSE(tap("GameControl", "RestartScene").ok) << "no press on a panel not shown";
+
+        std::vector<CulpritHighlight*> marked;
+        for (CulpritHighlight* h : world->findObjectsOfType<CulpritHighlight>())
+            if (h->marked())
+                marked.push_back(h);
+        ASSERT_EQ(marked.size(), 1u) << "exactly what ended the level is marked";
+        CulpritHighlight& culprit = *marked.front();
+        EXPECT_EQ(culprit.culprit, row.culprit);
+        if (row.culprit == Culprit::guard)
+            EXPECT_EQ(culprit.object().name(), firstEnemyName) << "the guard whose cone saw him";
+        else
+            EXPECT_TRUE(culprit.ring && culprit.ring->activeInHierarchy()) << "its ring shows";
+        ASSERT_FALSE(culprit.glow.empty());
+        const Renderer& glow = *culprit.glow.front();
+        float low = 1, high = 0;
+        for (int i = 0; i < 24; ++i) {
+            const Color c = glow.drawColor();
+            EXPECT_GT(c.r, 0.9f);
+            EXPECT_LT(c.g, 0.2f);
+            low = std::min(low, c.a);
+            high = std::max(high, c.a);
+            frames(1);
+        }
+        EXPECT_GT(high - low, 0.1f) << "it pulses while the game stands still";
+
+        ASSERT_TRUE(until([&] { return reveal->shown(); }, 2));
+        EXPECT_NEAR(world->time().unscaledTime - lostAt, reveal->holdSeconds + reveal->fadeSeconds,
+                    0.05);
+        EXPECT_EQ(world->timeScale(), 0.0f);
+        EXPECT_EQ(group->alpha(), 1.0f);
+        frames(1);
+        EXPECT_EQ(&brain->activeCamera()->object(), &stageCamera);
+        EXPECT_FALSE(brain->isBlending()) << "a cut to the tumbling model";
+        EXPECT_TRUE(tap("GameControl", "RestartScene").ok) << "shown, Retry answers";
+    }
+    /// The enemy `beSeen` walks in front of.
+    std::string firstEnemyName;
+
     static bool armed(const LaserController& l) { return l.CanDie; }
     static bool armed(const SpikeController& s) { return s.EnableCollider; }
 };
@@ -260,6 +322,11 @@ TEST_P(LossPanel, NamesWhatEndedTheLevel) {
     toStartOf(row.level);
     play();
     const std::string cause = row.cause;
+    std::vector<Object*> up = world->findAllWithTag("Ennemie");
+    ASSERT_FALSE(up.empty());
+    firstEnemyName = (*std::min_element(up.begin(), up.end(), [](Object* a, Object* b) {
+                         return a->name() < b->name();
+                     }))->name();
     if (cause == "seen")
         beSeen();
     else if (cause == "laser")
@@ -269,15 +336,15 @@ TEST_P(LossPanel, NamesWhatEndedTheLevel) {
     ASSERT_TRUE(until([&] { return active("GameControl/Canvas/LoosePanel"); }, 2));
     EXPECT_EQ(text("GameControl/Canvas/LoosePanel/Title"), row.title);
     EXPECT_EQ(text("GameControl/Canvas/LoosePanel/Subtitle"), row.subtitle);
+    watchTheLossBeat(row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, LossPanel,
-                         ::testing::Values(LossRow{"seen", 2, "SPOTTED!", "An enemy saw you"},
-                                           LossRow{"laser", 12, "LASER!", "A laser got you"},
-                                           LossRow{"spikes", 13, "SPIKES!", "The spikes got you"}),
-                         [](const ::testing::TestParamInfo<LossRow>& info) {
-                             return std::string(info.param.cause);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, LossPanel,
+    ::testing::Values(LossRow{"seen", 2, "SPOTTED!", "An enemy saw you", Culprit::guard},
+                      LossRow{"laser", 12, "LASER!", "A laser got you", Culprit::laser},
+                      LossRow{"spikes", 13, "SPIKES!", "The spikes got you", Culprit::spikes}),
+    [](const ::testing::TestParamInfo<LossRow>& info) { return std::string(info.param.cause); });
 
 }  // namespace
 }  // namespace sl::game::test
