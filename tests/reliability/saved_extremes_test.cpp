@@ -144,7 +144,7 @@ TEST_P(SavedExtremes, EveryCounterSaturatesAndTheSaveReadsBack) {
             // Seen: the loss the enemies' cones and the hazards raise.
             EventController::gameLoose.raise();
             ASSERT_TRUE(control()->lost());
-            frames(2);
+            seconds(1);  // the panel comes in over the field before its buttons answer
             ASSERT_TRUE(tap("LoosePanelController", "OnclickSkipLevel").ok);
             settle();
             EXPECT_EQ(saved().level, CoinCount::addSaturated(s.level, 1));
