@@ -252,12 +252,52 @@ std::string enemiesCell(const LevelInfo& info) {
     return std::to_string(info.enemies) + (info.record.IsBonuceLevel ? " (bonus)" : "");
 }
 
-const char* kHeader =
-    "| Level | Chapter | Enemies | Mechanics | Standing still | Bot's game time | Kills | Result "
-    "|\n|---|---|---|---|---|---|---|---|\n";
+std::string header() {
+    return rowOf({kLevelColumn, kChapterColumn, "Enemies", "Mechanics", "Standing still",
+                  "Bot's game time", kWatchedColumn, kFramedColumn, "Kills", "Result"}) +
+           "\n|---|---|---|---|---|---|---|---|---|---|\n";
+}
 const char* kWeaponHeader =
     "| Weapon | Item | Level | Enemies | Mechanics | Bot's game time | Kills | Result |\n"
     "|---|---|---|---|---|---|---|---|\n";
+
+/// The chapters' figures, as a table.
+std::string chapterTable(const std::vector<Chapter>& chapters) {
+    std::string t =
+        "| Chapter | Levels | Median floor watched | Lowest share of enemies near in "
+        "view |\n|---|---|---|---|\n";
+    for (const Chapter& c : chapters) {
+        const std::string levels = c.levels.empty()       ? "-"
+                                   : c.levels.size() == 1 ? std::to_string(c.levels.front())
+                                                          : std::to_string(c.levels.front()) + "–" +
+                                                                std::to_string(c.levels.back());
+        t += rowOf({std::to_string(c.number), levels, percent(c.medianWatched),
+                    percent(c.lowestFramed)}) +
+             "\n";
+    }
+    return t;
+}
+
+/// What the two measured columns say, between the main table and the chapters'.
+const char* kMeasures =
+    "\n**Floor watched**, the difficulty figure, is the share of the level's open\n"
+    "floor a player must keep off, averaged over the built-in player's play (looked\n"
+    "at ten times a second): the floor points (four a cell) that a live cone sees by\n"
+    "its own test (within its reach less one unit, inside its angle, with no wall\n"
+    "between) or that lie under an armed laser or raised spikes. It grows with\n"
+    "more cones, cones that stay on, patrols that cross the open floor and armed\n"
+    "hazards, and falls as the enemies go down, so a level whose watch lasts is\n"
+    "harder than one the player clears at once; unlike time, it does not grow\n"
+    "with a long walk or a wait in a safe corner. Bonus levels have no cones: their\n"
+    "figure is 0 %, a breather.\n\n"
+    "**Enemies near in view** is the share of the built-in player's play time during\n"
+    "which every live enemy within 8 units of the player stands on screen, feet and\n"
+    "head, as the main camera draws it (headless runs place the same camera). It\n"
+    "falls short of all of it where an enemy stands 8 units to the player's side:\n"
+    "a portrait screen cannot hold it and a player big enough to read.\n\n"
+    "Each chapter's median floor watched rises from chapter to chapter; the\n"
+    "checker fails when one does not (`build/sightline_levels --curve\n"
+    "docs/levels.md` reads it back from this file).\n\n";
 
 /// A level of the main table: the player standing still, then the built-in
 /// player from a fresh profile.
@@ -285,7 +325,8 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     row.text =
         rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
                joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
-               killsCell(o), resultCell(info, o)});
+               percent(still.watched) + " " + percent(o.watched), percent(o.framed), killsCell(o),
+               resultCell(info, o)});
     return row;
 }
 
@@ -377,7 +418,10 @@ int main(int argc, char** argv) {
             tableFile = next();
         else if (a == "--list" || a == "--content")
             mode = a.substr(2);
-        else if (a == "--level" || a == "--takeover") {
+        else if (a == "--curve") {
+            mode = "curve";
+            tableFile = next();
+        } else if (a == "--level" || a == "--takeover") {
             mode = a.substr(2);
             only = std::atoi(next().c_str());
         } else if (a == "--weapon") {
@@ -386,7 +430,8 @@ int main(int argc, char** argv) {
         } else {
             std::cerr << "usage: sightline_levels [--assets DIR] [--seed N] [--dt S] "
                          "[--write FILE] [--list | --content | --level N [--table FILE] | "
-                         "--weapon melee|throw|shot [--table FILE] | --takeover N]\n";
+                         "--weapon melee|throw|shot [--table FILE] | --takeover N | "
+                         "--curve FILE]\n";
             return 2;
         }
     }
@@ -401,6 +446,21 @@ int main(int argc, char** argv) {
     if (mode == "weapon" && !chosen) {
         std::cerr << "sightline_levels: --weapon expects melee, throw or shot\n";
         return 2;
+    }
+
+    if (mode == "curve") {
+        std::ifstream in(tableFile);
+        if (!in) {
+            std::cout << "cannot read " << tableFile << "\n";
+            return 1;
+        }
+        const std::vector<Chapter> found = chapters(in);
+        std::cout << chapterTable(found);
+        std::string why;
+        if (risesByChapter(found, why))
+            return 0;
+        std::cout << tableFile << ": " << why << "\n";
+        return 1;
     }
 
     std::map<int, LevelInfo> levels;
@@ -426,7 +486,7 @@ int main(int argc, char** argv) {
         }
         if (mode == "takeover")
             return takeOvers(c, only, it->second) ? 0 : 1;
-        std::cout << kHeader;
+        std::cout << header();
         const LevelRow r = levelRow(c, only, it->second);
         std::cout << r.text << "\n";
         if (!tableFile.empty() &&
@@ -451,7 +511,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream table, weapons;
-    table << kHeader;
+    table << header();
     bool allPassed = problems.empty() && !levels.empty();
     for (const auto& [n, info] : levels) {
         const LevelRow r = levelRow(c, n, info);
@@ -465,9 +525,16 @@ int main(int argc, char** argv) {
         for (const auto& r : rows)
             weapons << r << "\n";
     }
+    std::istringstream played(table.str());
+    const std::vector<Chapter> byChapter = chapters(played);
+    std::string why;
+    if (!risesByChapter(byChapter, why)) {
+        problems.push_back("the difficulty does not rise: " + why);
+        allPassed = false;
+    }
     for (const auto& p : problems)
         std::cout << "problem: " << p << "\n";
-    std::cout << table.str() << "\n" << weapons.str();
+    std::cout << table.str() << "\n" << chapterTable(byChapter) << "\n" << weapons.str();
     if (!write.empty()) {
         std::ofstream doc(write);
         doc << "# Levels\n\n"
@@ -487,7 +554,8 @@ int main(int argc, char** argv) {
                "cmake --build build --target sightline_levels\n"
                "build/sightline_levels --write docs/levels.md"
             << (c.assets.empty() ? "" : " --assets " + c.assets) << "\n```\n\n"
-            << (problems.empty() ? "Content: no problems.\n\n" : "") << table.str()
+            << (problems.empty() ? "Content: no problems.\n\n" : "") << table.str() << kMeasures
+            << chapterTable(byChapter)
             << "\n## Weapons\n\n"
                "A returning player whose save wears one item of each family of weapon (melee,\n"
                "thrown, shot) plays a fixed set of levels with the built-in player; between\n"
