@@ -265,14 +265,18 @@ const char* kWeaponHeader =
 std::string chapterTable(const std::vector<Chapter>& chapters) {
     std::string t =
         "| Chapter | Levels | Median floor watched | Lowest share of enemies near in "
-        "view |\n|---|---|---|---|\n";
+        "view | Brought in (level, floor watched) |\n|---|---|---|---|---|\n";
     for (const Chapter& c : chapters) {
         const std::string levels = c.levels.empty()       ? "-"
                                    : c.levels.size() == 1 ? std::to_string(c.levels.front())
                                                           : std::to_string(c.levels.front()) + "–" +
                                                                 std::to_string(c.levels.back());
+        std::string firsts;
+        for (const BroughtIn& b : c.broughtIn)
+            firsts += (firsts.empty() ? "" : ", ") + b.mechanic + " (" + std::to_string(b.level) +
+                      ", " + percent(b.watched) + ")";
         t += rowOf({std::to_string(c.number), levels, percent(c.medianWatched),
-                    percent(c.lowestFramed)}) +
+                    percent(c.lowestFramed), firsts.empty() ? "-" : firsts}) +
              "\n";
     }
     return t;
@@ -281,23 +285,26 @@ std::string chapterTable(const std::vector<Chapter>& chapters) {
 /// What the two measured columns say, between the main table and the chapters'.
 const char* kMeasures =
     "\n**Floor watched**, the difficulty figure, is the share of the level's open\n"
-    "floor a player must keep off, averaged over the built-in player's play (looked\n"
-    "at ten times a second): the floor points (four a cell) that a live cone sees by\n"
-    "its own test (within its reach less one unit, inside its angle, with no wall\n"
-    "between) or that lie under an armed laser or raised spikes. It grows with\n"
-    "more cones, cones that stay on, patrols that cross the open floor and armed\n"
-    "hazards, and falls as the enemies go down, so a level whose watch lasts is\n"
-    "harder than one the player clears at once; unlike time, it does not grow\n"
-    "with a long walk or a wait in a safe corner. Bonus levels have no cones: their\n"
-    "figure is 0 %, a breather.\n\n"
+    "floor a player must keep off while every enemy is up: over the standing run's\n"
+    "first 3 s (looked at ten times a second), the floor points (four a cell) that\n"
+    "a live cone sees by its own test (within its reach less one unit, inside its\n"
+    "angle, with no wall between) or that lie under an armed laser or raised\n"
+    "spikes. It grows with more cones, cones that stay on, patrols out on the open\n"
+    "floor rather than behind walls, and armed hazards, which is what leaves a\n"
+    "player fewer safe places and ways; unlike time, it does not grow with a long\n"
+    "walk or a wait in a safe corner. Bonus levels have no cones: their figure is\n"
+    "0 %, a breather.\n\n"
     "**Enemies near in view** is the share of the built-in player's play time during\n"
     "which every live enemy within 8 units of the player stands on screen, feet and\n"
     "head, as the main camera draws it (headless runs place the same camera). It\n"
     "falls short of all of it where an enemy stands 8 units to the player's side:\n"
     "a portrait screen cannot hold it and a player big enough to read.\n\n"
-    "Each chapter's median floor watched rises from chapter to chapter; the\n"
-    "checker fails when one does not (`build/sightline_levels --curve\n"
-    "docs/levels.md` reads it back from this file).\n\n";
+    "Each chapter's median floor watched rises from chapter to chapter, and each\n"
+    "chapter brings in its first new mechanic on an easy level, one at or below the\n"
+    "chapter's median (the first level, where everything is new, aside); the last\n"
+    "column names each mechanic with the level that brings it in. The checker fails\n"
+    "when either does not hold (`build/sightline_levels --curve docs/levels.md`\n"
+    "reads them back from this file).\n\n";
 
 /// A level of the main table: the player standing still, then the built-in
 /// player from a fresh profile.
@@ -325,8 +332,7 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     row.text =
         rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
                joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
-               percent(still.watched) + " " + percent(o.watched), percent(o.framed), killsCell(o),
-               resultCell(info, o)});
+               percent(still.watched), percent(o.framed), killsCell(o), resultCell(info, o)});
     return row;
 }
 
@@ -457,7 +463,7 @@ int main(int argc, char** argv) {
         const std::vector<Chapter> found = chapters(in);
         std::cout << chapterTable(found);
         std::string why;
-        if (risesByChapter(found, why))
+        if (risesByChapter(found, why) && easyFirst(found, LevelScenes::kFirstLevelScene, why))
             return 0;
         std::cout << tableFile << ": " << why << "\n";
         return 1;
@@ -530,6 +536,10 @@ int main(int argc, char** argv) {
     std::string why;
     if (!risesByChapter(byChapter, why)) {
         problems.push_back("the difficulty does not rise: " + why);
+        allPassed = false;
+    }
+    if (!easyFirst(byChapter, first, why)) {
+        problems.push_back("a new mechanic comes in on a hard level: " + why);
         allPassed = false;
     }
     for (const auto& p : problems)

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace sl::checker {
@@ -92,7 +93,8 @@ double median(std::vector<double> values) {
 std::vector<Chapter> chapters(std::istream& table) {
     std::map<int, Chapter> byNumber;
     std::map<int, std::vector<double>> watched;
-    int chapterAt = -1, levelAt = -1, watchedAt = -1, framedAt = -1;
+    int chapterAt = -1, levelAt = -1, watchedAt = -1, framedAt = -1, mechanicsAt = -1;
+    std::set<std::string> met;
     for (std::string line; std::getline(table, line);) {
         const std::vector<std::string> c = cells(line);
         if (chapterAt < 0) {
@@ -104,6 +106,7 @@ std::vector<Chapter> chapters(std::istream& table) {
             levelAt = at(kLevelColumn);
             watchedAt = at(kWatchedColumn);
             framedAt = at(kFramedColumn);
+            mechanicsAt = at(kMechanicsColumn);
             if (levelAt < 0 || watchedAt < 0 || framedAt < 0)
                 chapterAt = -1;
             continue;
@@ -119,6 +122,14 @@ std::vector<Chapter> chapters(std::istream& table) {
         ch.levels.push_back(std::atoi(c[levelAt].c_str()));
         watched[ch.number].push_back(std::atof(c[watchedAt].c_str()) / 100);
         ch.lowestFramed = std::min(ch.lowestFramed, std::atof(c[framedAt].c_str()) / 100);
+        if (mechanicsAt < 0 || mechanicsAt >= static_cast<int>(c.size()))
+            continue;
+        std::stringstream list(c[mechanicsAt]);
+        for (std::string m; std::getline(list, m, ',');) {
+            m.erase(0, m.find_first_not_of(' '));
+            if (!m.empty() && m != "-" && met.insert(m).second)
+                ch.broughtIn.push_back({m, ch.levels.back(), watched[ch.number].back()});
+        }
     }
     std::vector<Chapter> out;
     for (auto& [n, ch] : byNumber) {
@@ -141,6 +152,24 @@ bool risesByChapter(const std::vector<Chapter>& chapters, std::string& why) {
                   percent(chapters[i - 1].medianWatched) + ")";
             return false;
         }
+    return true;
+}
+
+bool easyFirst(const std::vector<Chapter>& chapters, int firstLevel, std::string& why) {
+    for (const Chapter& c : chapters) {
+        for (const BroughtIn& b : c.broughtIn) {
+            if (b.level == firstLevel)
+                continue;
+            if (b.watched > c.medianWatched) {
+                why = "chapter " + std::to_string(c.number) + " brings in " + b.mechanic +
+                      " on level " + std::to_string(b.level) + ", whose watched floor (" +
+                      percent(b.watched) + ") is above the chapter's median (" +
+                      percent(c.medianWatched) + ")";
+                return false;
+            }
+            break;  // the chapter's first new mechanic only
+        }
+    }
     return true;
 }
 

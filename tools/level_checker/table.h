@@ -37,14 +37,24 @@ inline constexpr const char* kChapterColumn = "Chapter";
 inline constexpr const char* kLevelColumn = "Level";
 inline constexpr const char* kWatchedColumn = "Floor watched";
 inline constexpr const char* kFramedColumn = "Enemies near in view";
+inline constexpr const char* kMechanicsColumn = "Mechanics";
+
+/// A mechanic met for the first time, on a level with that watched floor.
+struct BroughtIn {
+    std::string mechanic;
+    int level = 0;
+    double watched = 0;
+};
 
 /// One chapter of the main table: its levels, the median of their watched
-/// floor (the difficulty figure) and the lowest framing share among them.
+/// floor (the difficulty figure), the lowest framing share among them and
+/// the mechanics they bring in (with a mechanics column).
 struct Chapter {
     int number = 0;
     std::vector<int> levels;
     double medianWatched = 0;
     double lowestFramed = 1;
+    std::vector<BroughtIn> broughtIn;
 };
 
 /// The chapters of the first table in `table` whose header holds the columns
@@ -54,5 +64,10 @@ std::vector<Chapter> chapters(std::istream& table);
 /// Whether each chapter's median watched floor is above the one before;
 /// tells which does not on `why`.
 bool risesByChapter(const std::vector<Chapter>& chapters, std::string& why);
+
+/// Whether each chapter brings in its first new mechanic on an easy level:
+/// one whose watched floor is at most the chapter's median. The first level
+/// of all (`firstLevel`), where everything is new, does not count.
+bool easyFirst(const std::vector<Chapter>& chapters, int firstLevel, std::string& why);
 
 }  // namespace sl::checker
