@@ -98,6 +98,13 @@ void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*
     if (now < nextWatch_ || floor_.empty())
         return;
     nextWatch_ = now + kWatchEvery;
+    const Look l = look(world, alive);
+    watchedSum_ +=
+        static_cast<double>(l.seen.size() + l.armed.size()) / static_cast<double>(floor_.size());
+    ++looks_;
+}
+
+PlayMeasures::Look PlayMeasures::look(World& world, const std::set<const Object*>& alive) const {
     PhysicsWorld& physics = PhysicsWorld::in(world);
     struct Cone {
         const FieldOfView* view;
@@ -121,17 +128,17 @@ void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*
         if (s->EnableCollider)
             for (Collider* c : s->object().getComponents<Collider>())
                 armed.push_back(c->bounds());
-    int watched = 0;
+    Look out;
     for (const Vec3& p : floor_) {
-        bool off = false;
+        bool seen = false;
+        for (size_t k = 0; k < cones.size() && !seen; ++k)
+            seen = coneSees(physics, *cones[k].view, cones[k].rays, p);
+        bool under = false;
         for (const Aabb& b : armed)
-            off = off || (p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z);
-        for (size_t k = 0; k < cones.size() && !off; ++k)
-            off = coneSees(physics, *cones[k].view, cones[k].rays, p);
-        watched += off;
+            under = under || (p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z);
+        (seen ? out.seen : under ? out.armed : out.clear).push_back(p);
     }
-    watchedSum_ += static_cast<double>(watched) / static_cast<double>(floor_.size());
-    ++looks_;
+    return out;
 }
 
 double PlayMeasures::watchedShare() const {

@@ -30,6 +30,13 @@ public:
     /// still be killed.
     void frame(World& world, Vec3 player, const std::set<const Object*>& alive, double now);
 
+    /// The open floor as it stands: the points a live cone sees, those under
+    /// an armed laser or raised spikes (and no cone), and the rest.
+    struct Look {
+        std::vector<Vec3> seen, armed, clear;
+    };
+    Look look(World& world, const std::set<const Object*>& alive) const;
+
     /// Mean share of the open floor to keep off, over the looks taken.
     double watchedShare() const;
     /// Share of the frames in which every live enemy near the player was on
