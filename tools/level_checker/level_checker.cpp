@@ -221,6 +221,10 @@ const std::vector<int> kWeaponLevels = {2, 6, 9, 12, 13, 17, 18, 20, 32};
 
 /// Seconds a standing player must go unseen after Play.
 constexpr double kStandStill = 3.0;
+/// Seconds the standing player stays on while the watched floor is measured:
+/// a blinking cone's whole cycle (4 s off, 2.5 s on), so that each cone counts
+/// for the share of the time it watches.
+constexpr double kWatchSpell = 6.5;
 
 /// The moments (seconds after Play) at which a person hands the controls to
 /// the built-in player, and how long the person held them, standing still.
@@ -285,10 +289,11 @@ std::string chapterTable(const std::vector<Chapter>& chapters) {
 /// What the two measured columns say, between the main table and the chapters'.
 const char* kMeasures =
     "\n**Floor watched**, the difficulty figure, is the share of the level's open\n"
-    "floor a player must keep off while every enemy is up: over the standing run's\n"
-    "first 3 s (looked at ten times a second), the floor points (four a cell) that\n"
-    "a live cone sees by its own test (within its reach less one unit, inside its\n"
-    "angle, with no wall between) or that lie under an armed laser or raised\n"
+    "floor a player must keep off while every enemy is up: the standing player stays\n"
+    "on for 6.5 s, a blinking cone's whole cycle (the rule above looks at the first\n"
+    "3 s), and ten times a second the checker counts the floor points (four a cell)\n"
+    "that a live cone sees by its own test (within its reach less one unit, inside\n"
+    "its angle, with no wall between) or that lie under an armed laser or raised\n"
     "spikes. It grows with more cones, cones that stay on, patrols out on the open\n"
     "floor rather than behind walls, and armed hazards, which is what leaves a\n"
     "player fewer safe places and ways; unlike time, it does not grow with a long\n"
@@ -317,10 +322,12 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     Run stand;
     stand.level = n;
     stand.bonus = info.record.IsBonuceLevel;
-    stand.handOvers = {{0, kStandStill}};
+    stand.handOvers = {{0, kWatchSpell}};
     stand.standOnly = true;
     const Outcome still = play(c, stand);
-    std::string stillCell = still.passed        ? "unseen for " + seconds(kStandStill)
+    // Seen later than the rule's seconds, he only ends the measuring early.
+    const bool unseen = still.passed || still.seenAt >= kStandStill;
+    std::string stillCell = unseen              ? "unseen for " + seconds(kStandStill)
                             : still.seenAt >= 0 ? "seen after " + seconds(still.seenAt)
                                                 : still.result;
     Run run;
@@ -328,7 +335,7 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     run.bonus = info.record.IsBonuceLevel;
     const Outcome o = play(c, run);
     LevelRow row;
-    row.passed = still.passed && o.passed;
+    row.passed = unseen && o.passed;
     row.text =
         rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
                joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
