@@ -330,6 +330,8 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     std::string stillCell = unseen              ? "unseen for " + seconds(kStandStill)
                             : still.seenAt >= 0 ? "seen after " + seconds(still.seenAt)
                                                 : still.result;
+    if (unseen && still.seenAt >= 0)
+        stillCell += ", seen after " + seconds(still.seenAt);
     Run run;
     run.level = n;
     run.bonus = info.record.IsBonuceLevel;
