@@ -49,7 +49,7 @@ public:
     /// pixels of a phone's 960), so his facing reads; no framing goes smaller.
     float minCharacterHeight = 0.052f;
     /// Seconds the framing takes to settle on a new one.
-    float smoothing = 0.35f;
+    float smoothing = 0.15f;
 
     /// The framing for a player at `player` with these enemies about, before
     /// smoothing; `aspect` is width / height.

@@ -221,6 +221,10 @@ const std::vector<int> kWeaponLevels = {2, 6, 9, 12, 13, 17, 18, 20, 32};
 
 /// Seconds a standing player must go unseen after Play.
 constexpr double kStandStill = 3.0;
+/// Seconds the standing player stays on while the watched floor is measured:
+/// a blinking cone's whole cycle (4 s off, 2.5 s on), so that each cone counts
+/// for the share of the time it watches.
+constexpr double kWatchSpell = 6.5;
 
 /// The moments (seconds after Play) at which a person hands the controls to
 /// the built-in player, and how long the person held them, standing still.
@@ -252,12 +256,61 @@ std::string enemiesCell(const LevelInfo& info) {
     return std::to_string(info.enemies) + (info.record.IsBonuceLevel ? " (bonus)" : "");
 }
 
-const char* kHeader =
-    "| Level | Chapter | Enemies | Mechanics | Standing still | Bot's game time | Kills | Result "
-    "|\n|---|---|---|---|---|---|---|---|\n";
+std::string header() {
+    return rowOf({kLevelColumn, kChapterColumn, "Enemies", "Mechanics", "Standing still",
+                  "Bot's game time", kWatchedColumn, kFramedColumn, "Kills", "Result"}) +
+           "\n|---|---|---|---|---|---|---|---|---|---|\n";
+}
 const char* kWeaponHeader =
     "| Weapon | Item | Level | Enemies | Mechanics | Bot's game time | Kills | Result |\n"
     "|---|---|---|---|---|---|---|---|\n";
+
+/// The chapters' figures, as a table.
+std::string chapterTable(const std::vector<Chapter>& chapters) {
+    std::string t =
+        "| Chapter | Levels | Median floor watched | Lowest share of enemies near in "
+        "view | Brought in (level, floor watched) |\n|---|---|---|---|---|\n";
+    for (const Chapter& c : chapters) {
+        const std::string levels = c.levels.empty()       ? "-"
+                                   : c.levels.size() == 1 ? std::to_string(c.levels.front())
+                                                          : std::to_string(c.levels.front()) + "–" +
+                                                                std::to_string(c.levels.back());
+        std::string firsts;
+        for (const BroughtIn& b : c.broughtIn)
+            firsts += (firsts.empty() ? "" : ", ") + b.mechanic + " (" + std::to_string(b.level) +
+                      ", " + percent(b.watched) + ")";
+        t += rowOf({std::to_string(c.number), levels, percent(c.medianWatched),
+                    percent(c.lowestFramed), firsts.empty() ? "-" : firsts}) +
+             "\n";
+    }
+    return t;
+}
+
+/// What the two measured columns say, between the main table and the chapters'.
+const char* kMeasures =
+    "\n**Floor watched**, the difficulty figure, is the share of the level's open\n"
+    "floor a player must keep off while every enemy is up: the standing player stays\n"
+    "on for 6.5 s, a blinking cone's whole cycle (the rule above looks at the first\n"
+    "3 s), and ten times a second the checker counts the floor points (four a cell)\n"
+    "that a live cone sees by its own test (within its reach less one unit, inside\n"
+    "its angle, with no wall between) or that lie under an armed laser or raised\n"
+    "spikes. It grows with more cones, cones that stay on, patrols out on the open\n"
+    "floor rather than behind walls, and armed hazards, which is what leaves a\n"
+    "player fewer safe places and ways; unlike time, it does not grow with a long\n"
+    "walk or a wait in a safe corner. Bonus levels have no cones: their figure is\n"
+    "0 %, a breather.\n\n"
+    "**Enemies near in view** is the share of the built-in player's play time during\n"
+    "which every live enemy within 8 units of the player stands on screen, feet and\n"
+    "head, as the main camera draws it (headless runs place the same camera); time\n"
+    "with nobody that near counts as in view. It falls short of all of it where an\n"
+    "enemy stands up to 8 units to the player's side, most on the bonus levels'\n"
+    "crowds: a portrait screen cannot hold it and a player big enough to read.\n\n"
+    "Each chapter's median floor watched rises from chapter to chapter, and each\n"
+    "chapter brings in its first new mechanic on an easy level, one at or below the\n"
+    "chapter's median (the first level, where everything is new, aside); the last\n"
+    "column names each mechanic with the level that brings it in. The checker fails\n"
+    "when either does not hold (`build/sightline_levels --curve docs/levels.md`\n"
+    "reads them back from this file).\n\n";
 
 /// A level of the main table: the player standing still, then the built-in
 /// player from a fresh profile.
@@ -270,22 +323,26 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     Run stand;
     stand.level = n;
     stand.bonus = info.record.IsBonuceLevel;
-    stand.handOvers = {{0, kStandStill}};
+    stand.handOvers = {{0, kWatchSpell}};
     stand.standOnly = true;
     const Outcome still = play(c, stand);
-    std::string stillCell = still.passed        ? "unseen for " + seconds(kStandStill)
+    // Seen later than the rule's seconds, he only ends the measuring early.
+    const bool unseen = still.passed || still.seenAt >= kStandStill;
+    std::string stillCell = unseen              ? "unseen for " + seconds(kStandStill)
                             : still.seenAt >= 0 ? "seen after " + seconds(still.seenAt)
                                                 : still.result;
+    if (unseen && still.seenAt >= 0)
+        stillCell += ", seen after " + seconds(still.seenAt);
     Run run;
     run.level = n;
     run.bonus = info.record.IsBonuceLevel;
     const Outcome o = play(c, run);
     LevelRow row;
-    row.passed = still.passed && o.passed;
+    row.passed = unseen && o.passed;
     row.text =
         rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
                joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
-               killsCell(o), resultCell(info, o)});
+               percent(still.watched), percent(o.framed), killsCell(o), resultCell(info, o)});
     return row;
 }
 
@@ -377,7 +434,10 @@ int main(int argc, char** argv) {
             tableFile = next();
         else if (a == "--list" || a == "--content")
             mode = a.substr(2);
-        else if (a == "--level" || a == "--takeover") {
+        else if (a == "--curve") {
+            mode = "curve";
+            tableFile = next();
+        } else if (a == "--level" || a == "--takeover") {
             mode = a.substr(2);
             only = std::atoi(next().c_str());
         } else if (a == "--weapon") {
@@ -386,7 +446,8 @@ int main(int argc, char** argv) {
         } else {
             std::cerr << "usage: sightline_levels [--assets DIR] [--seed N] [--dt S] "
                          "[--write FILE] [--list | --content | --level N [--table FILE] | "
-                         "--weapon melee|throw|shot [--table FILE] | --takeover N]\n";
+                         "--weapon melee|throw|shot [--table FILE] | --takeover N | "
+                         "--curve FILE]\n";
             return 2;
         }
     }
@@ -401,6 +462,21 @@ int main(int argc, char** argv) {
     if (mode == "weapon" && !chosen) {
         std::cerr << "sightline_levels: --weapon expects melee, throw or shot\n";
         return 2;
+    }
+
+    if (mode == "curve") {
+        std::ifstream in(tableFile);
+        if (!in) {
+            std::cout << "cannot read " << tableFile << "\n";
+            return 1;
+        }
+        const std::vector<Chapter> found = chapters(in);
+        std::cout << chapterTable(found);
+        std::string why;
+        if (risesByChapter(found, why) && easyFirst(found, LevelScenes::kFirstLevelScene, why))
+            return 0;
+        std::cout << tableFile << ": " << why << "\n";
+        return 1;
     }
 
     std::map<int, LevelInfo> levels;
@@ -426,7 +502,7 @@ int main(int argc, char** argv) {
         }
         if (mode == "takeover")
             return takeOvers(c, only, it->second) ? 0 : 1;
-        std::cout << kHeader;
+        std::cout << header();
         const LevelRow r = levelRow(c, only, it->second);
         std::cout << r.text << "\n";
         if (!tableFile.empty() &&
@@ -451,7 +527,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream table, weapons;
-    table << kHeader;
+    table << header();
     bool allPassed = problems.empty() && !levels.empty();
     for (const auto& [n, info] : levels) {
         const LevelRow r = levelRow(c, n, info);
@@ -465,9 +541,20 @@ int main(int argc, char** argv) {
         for (const auto& r : rows)
             weapons << r << "\n";
     }
+    std::istringstream played(table.str());
+    const std::vector<Chapter> byChapter = chapters(played);
+    std::string why;
+    if (!risesByChapter(byChapter, why)) {
+        problems.push_back("the difficulty does not rise: " + why);
+        allPassed = false;
+    }
+    if (!easyFirst(byChapter, first, why)) {
+        problems.push_back("a new mechanic comes in on a hard level: " + why);
+        allPassed = false;
+    }
     for (const auto& p : problems)
         std::cout << "problem: " << p << "\n";
-    std::cout << table.str() << "\n" << weapons.str();
+    std::cout << table.str() << "\n" << chapterTable(byChapter) << "\n" << weapons.str();
     if (!write.empty()) {
         std::ofstream doc(write);
         doc << "# Levels\n\n"
@@ -487,7 +574,8 @@ int main(int argc, char** argv) {
                "cmake --build build --target sightline_levels\n"
                "build/sightline_levels --write docs/levels.md"
             << (c.assets.empty() ? "" : " --assets " + c.assets) << "\n```\n\n"
-            << (problems.empty() ? "Content: no problems.\n\n" : "") << table.str()
+            << (problems.empty() ? "Content: no problems.\n\n" : "") << table.str() << kMeasures
+            << chapterTable(byChapter)
             << "\n## Weapons\n\n"
                "A returning player whose save wears one item of each family of weapon (melee,\n"
                "thrown, shot) plays a fixed set of levels with the built-in player; between\n"

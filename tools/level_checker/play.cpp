@@ -1,6 +1,8 @@
 // The level checker's runs; see play.h.
 #include "tools/level_checker/play.h"
 
+#include "tools/level_checker/measure.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -212,6 +214,7 @@ Outcome play(const Config& c, const Run& run) {
     double started = -1;
     std::set<const Object*> alive;
     std::map<const Object*, double> aimedAt;  // when a projectile last homed on each enemy
+    PlayMeasures measures;
     const long maxFrames = static_cast<long>((kMaxGameSeconds + 30) / c.dt);
     for (long f = 0; f < maxFrames; ++f) {
         rt->frame();
@@ -270,6 +273,13 @@ Outcome play(const Config& c, const Run& run) {
             if (auto a = aimedAt.find(o);
                 a != aimedAt.end() && now - a->second <= kProjectileMemory)
                 ++out.projectileKills;
+        }
+        if (Object* p = manager->Player.get(); p && manager->Level) {
+            if (!measures.begun())
+                measures.begin(world, *manager->Level, p->transform().position());
+            measures.frame(world, p->transform().position(), aliveNow, out.gameSeconds);
+            out.watched = measures.watchedShare();
+            out.framed = measures.framedShare();
         }
         alive = std::move(aliveNow);
 
