@@ -11,6 +11,7 @@
 # build/sightline); the profile is written by build/sightline_profile.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$ROOT/tools/window_command.bash"
 OUT="${1:-$ROOT/docs/chapters}"
 shift || true
 LEVELS=("$@")
@@ -33,15 +34,9 @@ for level in "${LEVELS[@]}"; do
     }
     "$PROFILE" --data-dir "$data" --level "$level" >/dev/null
     run=("$PROGRAM" --data-dir "$data" --script -)
-    if [ -n "${DISPLAY:-}" ]; then
-        window=("${run[@]}")
-    elif command -v xvfb-run >/dev/null; then
-        window=(env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-    else
-        window=(env SDL_VIDEODRIVER=offscreen "${run[@]}")
-    fi
+    window_command "${run[@]}"
     shot="$OUT/level$level.png"
-    "${window[@]}" >"$WORK/level.out" 2>"$WORK/level.err" <<SCRIPT || {
+    "${WINDOW[@]}" >"$WORK/level.out" 2>"$WORK/level.err" <<SCRIPT || {
 frames 1
 until scene $level max 10
 until active Player max 5

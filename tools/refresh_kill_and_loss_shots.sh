@@ -11,6 +11,7 @@
 # SIGHTLINE points at the program (default build/sightline).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$ROOT/tools/window_command.bash"
 OUT="${1:-$ROOT/docs}"
 case "$OUT" in /*) ;; *) OUT="$PWD/$OUT" ;; esac
 PROGRAM="${SIGHTLINE:-$ROOT/build/sightline}"
@@ -19,13 +20,7 @@ trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 run=("$PROGRAM" --script -)
-if [ -n "${DISPLAY:-}" ]; then
-    window=("${run[@]}")
-elif command -v xvfb-run >/dev/null; then
-    window=(env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-else
-    window=(env SDL_VIDEODRIVER=offscreen "${run[@]}")
-fi
+window_command "${run[@]}"
 
 START='frames 1
 tap levelManagment.AcceptTerms
@@ -35,7 +30,7 @@ tap MainMenu.SatrtGame'
 
 # North into knife reach beside the guard's cone; the first-kill message
 # tapped away, the blow lands and its burst appears.
-"${window[@]}" --data-dir "$WORK/kill" >"$WORK/kill.out" 2>"$WORK/kill.err" <<SCRIPT || {
+"${WINDOW[@]}" --data-dir "$WORK/kill" >"$WORK/kill.out" 2>"$WORK/kill.err" <<SCRIPT || {
 $START
 stick 0 1
 seconds 1.4
@@ -53,7 +48,7 @@ SCRIPT
 }
 
 # East to the end of the guard's beat, where his cone finds the player.
-"${window[@]}" --data-dir "$WORK/loss" >"$WORK/loss.out" 2>"$WORK/loss.err" <<SCRIPT || {
+"${WINDOW[@]}" --data-dir "$WORK/loss" >"$WORK/loss.out" 2>"$WORK/loss.err" <<SCRIPT || {
 $START
 stick 1 0
 seconds 0.75

@@ -13,6 +13,7 @@
 # screenshot. SIGHTLINE points at the program (default build/sightline).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$ROOT/tools/window_command.bash"
 OUTPUT="${1:-$ROOT/docs/screenshot.png}"
 case "$OUTPUT" in /*) ;; *) OUTPUT="$PWD/$OUTPUT" ;; esac
 PROGRAM="${SIGHTLINE:-$ROOT/build/sightline}"
@@ -46,14 +47,8 @@ SCRIPT
 
 # Level 3 in play, windowed.
 run=("$PROGRAM" --data-dir "$WORK/data" --script -)
-if [ -n "${DISPLAY:-}" ]; then
-    window=("${run[@]}")
-elif command -v xvfb-run >/dev/null; then
-    window=(env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-else
-    window=(env SDL_VIDEODRIVER=offscreen "${run[@]}")
-fi
-"${window[@]}" >"$WORK/level.out" 2>"$WORK/level.err" <<SCRIPT || {
+window_command "${run[@]}"
+"${WINDOW[@]}" >"$WORK/level.out" 2>"$WORK/level.err" <<SCRIPT || {
 frames 1
 until scene 3 max 10
 until active Player max 5

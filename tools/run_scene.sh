@@ -12,6 +12,7 @@
 # on standard error.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$ROOT/tools/window_command.bash"
 SCENE="${1:?usage: tools/run_scene.sh SCENE [OPTIONS...]}"
 shift
 PROGRAM="${SIGHTLINE:-$ROOT/build/sightline}"
@@ -25,10 +26,5 @@ perl -0pe 's/"scenes"\s*:\s*\[[^\]]*\]/"scenes": ["'"${SCENE//\//\\/}"'"]/s' \
     "$ROOT/assets/project.json" >"$WORK/assets/project.json"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 run=("$PROGRAM" --data-dir "$WORK/data" --assets "$WORK/assets" "$@")
-if [ -n "${DISPLAY:-}" ]; then
-    "${run[@]}"
-elif command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
-else
-    SDL_VIDEODRIVER=offscreen "${run[@]}"
-fi
+window_command "${run[@]}"
+"${WINDOW[@]}"
