@@ -143,14 +143,7 @@ void GameControl::onUpdate() {
 
 Button* GameControl::bonusButton() const {
     Button* button = AddBonuse.get();
-    if (!button)
-        return nullptr;
-    // Destruction lands at the end of the frame; until then it is gone already.
-    for (const Object* o = &button->object(); o; o = o->parent()) {
-        if (o->destroyQueued())
-            return nullptr;
-    }
-    return button;
+    return button && !button->object().beingDestroyed() ? button : nullptr;
 }
 
 // --- Play ---
