@@ -143,7 +143,10 @@ void EnnemiePatrol::SetupMaterial() {
 void EnnemiePatrol::SetPoints(Pathe* p) {
     if (!p || p->idEnnemie != EnnemieId)
         return;
-    pathe = p->share();
+    std::shared_ptr<Pathe> shared = p->share();
+    if (!shared)
+        return;
+    pathe = std::move(shared);
     ToNextPoint();
 }
 

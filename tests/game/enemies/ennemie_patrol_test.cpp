@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/enemies/enemy_world.h"
+#include "tests/support/assert_capture.h"
 
 namespace sl::game::test {
 namespace {
@@ -186,6 +187,19 @@ TEST_F(EnnemiePatrolTest, WalksTheRouteFromTheSecondWaypointAndWraps) {
     const Vec3 euler = e.root->transform().eulerAngles();
     EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
     EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+}
+
+TEST_F(EnnemiePatrolTest, ARouteNoHandleOwnsIsRefusedNotLent) {
+    EnemyParts e = enemy({0, 0, 0});
+    Pathe loose;
+    loose.Points = {&point({0, 0, 0}), &point({0, 0, 4})};
+    {
+        sl::test::AssertCapture checks;
+        EventController::sendPath.raise(&loose);
+        EXPECT_TRUE(checks.contains("patrol route")) << "the programmer error is reported";
+    }
+    EXPECT_EQ(e.patrol->pathe, nullptr) << "no handle that could outlive the record";
+    EXPECT_EQ(e.patrol->target.get(), nullptr);
 }
 
 TEST_F(EnnemiePatrolTest, RoutesForOtherNumbersAreIgnored) {
