@@ -193,12 +193,13 @@ TEST_F(EnnemiePatrolTest, ARouteNoHandleOwnsIsRefusedNotLent) {
     EnemyParts e = enemy({0, 0, 0});
     Pathe loose;
     loose.Points = {&point({0, 0, 0}), &point({0, 0, 4})};
+    const std::shared_ptr<Pathe> authored = e.patrol->pathe;
     {
         sl::test::AssertCapture checks;
         EventController::sendPath.raise(&loose);
         EXPECT_TRUE(checks.contains("patrol route")) << "the programmer error is reported";
     }
-    EXPECT_EQ(e.patrol->pathe, nullptr) << "no handle that could outlive the record";
+    EXPECT_EQ(e.patrol->pathe, authored) << "no handle that could outlive the record";
     EXPECT_EQ(e.patrol->target.get(), nullptr);
 }
 
