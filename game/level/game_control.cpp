@@ -317,8 +317,7 @@ Routine GameControl::SetupCoin() {
 }
 
 bool GameControl::levelWon(const GameControl* control) {
-    const Singleton* profile = Singleton::_instance.get();
-    return (profile && profile->state == GameState::win) || (control && control->won());
+    return Singleton::levelWon() || (control && control->won());
 }
 
 void GameControl::LevelBonuseFinished() {
@@ -392,7 +391,7 @@ void GameControl::LoadScene() {
     }
     world().loadScene(LevelScenes::next(world().sceneCount(), world().activeScene()));
     if (SharedFlags::nbtest == 1) {
-        SharedFlags::skinSetter = nullptr;
+        SharedFlags::skinSetter.reset();
         SharedFlags::nbtest = 0;
     }
 }
