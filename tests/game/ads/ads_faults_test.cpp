@@ -254,7 +254,7 @@ protected:
             l.nbWatch.push_back(s.nbWatch);
             l.states.push_back(static_cast<int>(s.state));
         }
-        l.trial = SharedFlags::skinSetter;
+        l.trial = SharedFlags::skinSetter.get();
         l.tries = tries.raised;
         return l;
     }

@@ -471,13 +471,13 @@ TEST_F(LevelFlow, LeavingWithoutTheBonusAsksForAnInterstitialOnlyWhenNoVideoWasA
 
 TEST_F(LevelFlow, TheNextLevelButtonEndsAOneLevelSkinTrial) {
     winFirstLevel();
-    Skin trial;
     SharedFlags::nbtest = 1;
-    SharedFlags::skinSetter = &trial;
+    SharedFlags::skinSetter = SkinHandle(profile().skins.asset, &profile().skins->allSkins.back());
+    ASSERT_NE(SharedFlags::skinSetter.get(), nullptr);
     ASSERT_TRUE(until([&] { return active(kWin); }, 3));
     ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
     EXPECT_EQ(SharedFlags::nbtest, 0);
-    EXPECT_EQ(SharedFlags::skinSetter, nullptr);
+    EXPECT_EQ(SharedFlags::skinSetter.get(), nullptr);
 }
 
 TEST_F(LevelFlow, TheSkinMenuSoftensTheCameraUntil0_2sAfterTheLastSwitch) {

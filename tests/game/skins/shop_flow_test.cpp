@@ -131,7 +131,7 @@ TEST_F(ShopFlow, AWinShowsTheSpecialBarAndItsContinueLeadsToTheItemScreenAndOn) 
     downAll();
     const std::string root = "GameControl/Canvas/BGspecialProgress";
     ASSERT_TRUE(until([&] { return active(root + "/SpecialBar"); }, 8));
-    EXPECT_EQ(SpecialItemProgress::skin,
+    EXPECT_EQ(SpecialItemProgress::skin.get(),
               &profile().skins->allSkins[indexOf("Iron_Helmet/Skin_Iron/IromMan_Weopen")]);
     EXPECT_EQ(SpecialItemProgress::skin->nbWatch, 8);
     seconds(1.5);  // the bar fills and the coins are counted in

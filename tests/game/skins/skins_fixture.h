@@ -105,6 +105,8 @@ protected:
     }
 
     Skin& at(Item i) { return catalogue().allSkins[i]; }
+    /// A handle on the catalogue entry at `i`, as the statics keep one.
+    SkinHandle handle(Item i) { return SkinHandle(catalogueRef().asset, &at(i)); }
     Singleton& profile() { return *Singleton::_instance.get(); }
     /// Frames until `s` more seconds of unscaled time have passed.
     void seconds(double s) {
