@@ -116,13 +116,13 @@ TEST_F(DeathTest, CorpsesComeFromThePoolInOrderAtTheVictimsPlaceAndGoAfterTwoSec
     EXPECT_EQ(c0.UP->sharedMaterial(0)->color(), Color(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(c0.Down->sharedMaterial(1)->color(), Color(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(c0.Down->sharedMaterial(0)->color(), Color::white()) << "only the second slot";
-    seconds(1.0);
+    gameSeconds(1.0);
     controller->ActivateEnnemie(Color::red(), &victim);
     EXPECT_TRUE(c1.object().activeSelf());
-    seconds(1.05);
+    gameSeconds(1.05);
     EXPECT_FALSE(c0.object().activeSelf());
     EXPECT_TRUE(c1.object().activeSelf());
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_FALSE(c1.object().activeSelf());
     // The pool is spent: a third kill leaves no corpse, and records are never reused.
     controller->ActivateEnnemie(Color::red(), &victim);
@@ -141,15 +141,15 @@ TEST_F(DeathTest, CorpseLiesThenSinksThenFreezesAtTwoSeconds) {
     EXPECT_GE(c.speed(), 20.0f);
     EXPECT_LT(c.speed(), 40.0f);
     EXPECT_EQ(c.speed(), std::floor(c.speed()));
-    seconds(c.lieSeconds - 0.1);
+    gameSeconds(c.lieSeconds - 0.1);
     EXPECT_EQ(c.transform().position().y, 5.0f) << "it lies where the victim fell";
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_LT(c.transform().position().y, 4.0f) << "then sinks";
     EXPECT_FALSE(c.rb->isKinematic);
-    seconds(DeadEvent::kFreezeSeconds - c.lieSeconds);
+    gameSeconds(DeadEvent::kFreezeSeconds - c.lieSeconds);
     EXPECT_TRUE(c.rb->isKinematic);
     const float frozen = c.transform().position().y;
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_EQ(c.transform().position().y, frozen);
 }
 
@@ -228,14 +228,14 @@ TEST_F(DeathTest, CoinWaitsASecondThenFliesToThePlayerEvenFromRest) {
         *world.instantiate(*coinTemplate, Vec3{0, 0, 0}, Quat::identity()).getComponent<Money>();
     ASSERT_EQ(coin.target.get(), &p.transform());
     EXPECT_EQ(coin.speed, 0.0f);
-    seconds(0.95);
+    gameSeconds(0.95);
     EXPECT_EQ(coin.transform().position(), Vec3{});
     Ref<Money> alive = &coin;
     // 0.02 more each frame: 5.5 units take about 3 s at 60 frames a second.
-    seconds(2.5);
+    gameSeconds(2.5);
     EXPECT_TRUE(alive);
     EXPECT_GT(coin.transform().position().z, 0.5f);
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_FALSE(alive) << "the coin vanishes on reaching the player";
 }
 
@@ -243,7 +243,7 @@ TEST_F(DeathTest, CoinWithoutAPlayerStaysWhereItFell) {
     Money& coin =
         *world.instantiate(*coinTemplate, Vec3{1, 0, 1}, Quat::identity()).getComponent<Money>();
     EXPECT_EQ(coin.target.get(), nullptr);
-    seconds(2.0);
+    gameSeconds(2.0);
     EXPECT_TRUE(coin.canFollow());
     EXPECT_EQ(coin.transform().position(), (Vec3{1, 0, 1}));
 }

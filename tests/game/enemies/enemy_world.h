@@ -19,7 +19,7 @@
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
 #include "game/modules/game_modules.h"
-#include "tests/support/world_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace sl::game::test {
 
@@ -60,12 +60,9 @@ struct EnemyParts {
     Object* field = nullptr;
 };
 
-class EnemyWorld : public sl::test::WorldFixture {
+class EnemyWorld : public GameFixture {
 protected:
-    EnemyWorld() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-    }
+    EnemyWorld() { installGame(world); }
 
     PhysicsWorld& physics() { return PhysicsWorld::in(world); }
 
@@ -127,13 +124,7 @@ protected:
 
     void startGame() { EventController::gameStart.raise(true); }
 
-    /// Frames until `s` more seconds of game time have passed.
-    void seconds(double s) {
-        const double end = world.time().time + s - 1e-6;
-        while (world.time().time < end)
-            frames(1);
-    }
-
+    World world{registry};
     /// The enemies' debug lines.
     LogCapture logs;
 };

@@ -189,15 +189,15 @@ TEST_F(FieldOfViewTest, ConeFlashesRedAndGreenEveryFourTenthsWhileItSeesSomethin
                             {0.75, flash.greenColor}};
     double now = 0;
     for (const Probe& p : probes) {
-        seconds(p.at - now);
+        gameSeconds(p.at - now);
         now = p.at;
         EXPECT_EQ(cone->drawColor(0), p.colour) << p.at;
     }
     // Nothing seen any more: the running cycle ends green and no other starts.
     e.view->visibleTargets.clear();
-    seconds(0.1);
+    gameSeconds(0.1);
     EXPECT_FALSE(flash.startColor());
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_EQ(cone->drawColor(0), flash.greenColor);
     EXPECT_FALSE(flash.startColor());
 }

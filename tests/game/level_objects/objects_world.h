@@ -19,8 +19,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine_setup.h"
 #include "game/level_objects/level_objects_registration.h"
-#include "tests/game/support/statics_reset.h"
-#include "tests/support/temp_folder.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace sl::game::test {
 
@@ -46,42 +45,17 @@ private:
     Event& event_;
 };
 
-class ObjectsWorld : public ::testing::Test, private StaticsReset {
+/// The level objects' types alone: the player is a stand-in registered under
+/// his components' names, so these tests need none of the player's code.
+class ObjectsWorld : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    ObjectsWorld() {
-        registerEngineComponents(registry);
+    ObjectsWorld() : GameFixture(Components::engineOnly) {
         registerLevelObjectComponents(registry);
         registry.add<TargetingStandIn>("PlayerEvents");
         registry.add<MovementStandIn>("PlayerMovement");
         owned = std::make_unique<World>(registry);
         world = owned.get();
-        world->assets().setRoot(std::string(SL_SOURCE_DIR) + "/assets");
-        std::string error;
-        EXPECT_TRUE(installEngineSystems(*world, {data.path(), Culture::invariant(), ""}, error))
-            << error;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->advance(kDt);
-    }
-    /// Frames until `s` more seconds of game time have passed.
-    void seconds(double s) {
-        const double end = world->time().time + s - 1e-9;
-        while (world->time().time < end)
-            world->advance(kDt);
-    }
-    template <class P>
-    bool until(P pred, double maxSeconds) {
-        const double end = world->time().unscaledTime + maxSeconds;
-        while (!pred()) {
-            if (world->time().unscaledTime >= end)
-                return false;
-            world->advance(kDt);
-        }
-        return true;
+        installGame(*world, "", /*withGame=*/false);
     }
 
     Object& object(const std::string& name, Vec3 position = {}, Object* parent = nullptr) {
@@ -119,8 +93,6 @@ protected:
         return source;
     }
 
-    sl::test::TempFolder data;
-    ComponentRegistry registry;
     std::unique_ptr<World> owned;
     World* world = nullptr;
 };

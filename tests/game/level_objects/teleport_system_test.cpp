@@ -184,9 +184,9 @@ TEST_F(TeleportSequence, BrowsingAndConfirmingPlaceThePlayerAtTheChosenPad) {
     EXPECT_FALSE(b.camera->activeSelf());
     EXPECT_TRUE(a.open->activeSelf()) << "the start pad left by browsing keeps its open look";
 
-    seconds(0.18);
+    gameSeconds(0.18);
     EXPECT_FLOAT_EQ(brain->defaultBlendTime, 0);
-    seconds(0.04);
+    gameSeconds(0.04);
     EXPECT_FLOAT_EQ(brain->defaultBlendTime, 2);
 
     // Out again from the same pad: only the new exit shows its effect.

@@ -26,8 +26,8 @@
 #include "game/player/player_events.h"
 #include "game/player/player_movement.h"
 #include "game/profile/singleton.h"
+#include "tests/game/support/game_fixture.h"
 #include "tests/game/support/profile_fixture.h"
-#include "tests/game/support/statics_reset.h"
 
 namespace sl::game::test {
 
@@ -36,33 +36,10 @@ inline constexpr int kEnnemieLayer = 9;
 inline constexpr int kObstacleLayer = 10;
 inline constexpr int kFloorLayer = 11;
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    PlayerFixture() { installGame(world); }
 
-    PlayerFixture() : world(registry) {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-        world.assets().setRoot(assetsDir());
-        std::string error;
-        auto project = Project::load(assetsDir(), error);
-        EXPECT_TRUE(project) << error;
-        if (project) {
-            loader = std::make_unique<ContentLoader>(*project);
-            world.setSceneSource(loader.get());
-        }
-        EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), ""}, error))
-            << error;
-        installGameModules(world);
-    }
-
-    static std::string assetsDir() { return std::string(SL_SOURCE_DIR) + "/assets"; }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world.advance(kDt);
-    }
-    void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
     PhysicsWorld& physics() { return PhysicsWorld::in(world); }
 
     Object& box(const std::string& name, Vec3 center, Vec3 size, int layer) {
@@ -78,15 +55,6 @@ protected:
     /// A wall on the obstacle layer between two points of the floor.
     Object& wall(Vec3 center, Vec3 size) { return box("Wall", center, size, kObstacleLayer); }
 
-    /// A copy of a shipped template ("templates/x.json") at `position`.
-    Object& spawn(const std::string& file, Vec3 position, float yaw = 0) {
-        std::string error;
-        Object* t = loader ? loader->loadTemplate(world, file, error) : nullptr;
-        EXPECT_TRUE(t) << file << ": " << error;
-        if (!t)
-            return world.createObject("missing " + file);
-        return world.instantiate(*t, position, Quat::euler(0, yaw, 0));
-    }
     /// A shipped enemy ("ennemie", "drone" or "ennemie_bonus") standing at
     /// `position`; it waits for the level's start, so it stands still.
     Object& enemy(const std::string& name, Vec3 position, const std::string& kind = "ennemie") {
@@ -171,13 +139,7 @@ protected:
     Vec3 forward() const { return player->transform().forward(); }
     Transform* target() const { return events->target.get(); }
 
-    // Declared in this order: statics reset first and last, the data folder
-    // outlives the world.
-    StaticsReset statics;
-    TempFolder data;
-    ComponentRegistry registry;
-    std::unique_ptr<ContentLoader> loader;
-    World world;
+    World world{registry};
 
     Joystick* stick = nullptr;
     Object* player = nullptr;

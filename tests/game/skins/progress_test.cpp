@@ -224,9 +224,9 @@ TEST_F(SpecialTest, FourWinsFillTheBarAQuarterEachAndTheFourthUnlocksThePackage)
         EXPECT_EQ(at(kIron).nbWatch, 8 - w);
         EXPECT_EQ(fileRecord().record.nbWatch[kIron], 8 - w);
         // A hundred steps at least 0.01 s apart.
-        seconds(0.5);
+        realSeconds(0.5);
         EXPECT_LT(fill->fillAmount(), starts[w] + 0.25f);
-        seconds(1.2);
+        realSeconds(1.2);
         EXPECT_NEAR(fill->fillAmount(), starts[w] + 0.25f, 1e-4);
         EXPECT_EQ(SharedFlags::Topen, w == 3);
         EXPECT_EQ(at(kIron).state, w == 3 ? SkinState::none : SkinState::Lock);
