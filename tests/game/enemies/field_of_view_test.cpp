@@ -13,6 +13,17 @@ namespace {
 
 class FieldOfViewTest : public EnemyWorld {
 protected:
+    /// The shipped enemy with its eyes lifted to 1 unit and a cone of 10 units
+    /// over 90 degrees: the cases below are laid out round that cone.
+    EnemyParts enemy(Vec3 at, float yaw = 0.0f) {
+        EnemyParts e = EnemyWorld::enemy(at, yaw);
+        if (e.view) {
+            e.view->transform().setLocalPosition({0, 1, 0});
+            e.view->viewRadius = 10;
+            e.view->viewAngle = 90;
+        }
+        return e;
+    }
     /// One scan after the enemy was told it sees `p`, so that a report of
     /// none shows.
     Transform* scan(EnemyParts& e, Object& p) {
