@@ -28,6 +28,9 @@ protected:
             held.setActive(false);
         }
         character->DiscObject = &hand;
+        // Only these two have templates here, and no shot has one yet.
+        character->Disc1 = character->Disc3 = character->Shield_CaptainAmerica = nullptr;
+        character->IronmanBullet = character->GogoBullet = nullptr;
         character->Disc2 = &projectileTemplate("Disc2");
         character->Spear = &projectileTemplate("Spear");
         Object& hands = model.addChild(world.createDetached("Hands"));

@@ -1,9 +1,7 @@
 // A small world for the player's tests: the engine and game set up as the
-// program does, a floor, and a player built like the shipped template (root
-// with the capsule controller, PlayerMovement and PlayerEvents; a model child
-// with the player's state machine and CharacterAnimation) held by a joystick.
-// Enemies are the shipped templates, loaded through the content loader, so
-// that what touches them meets the collider the game ships (a trigger).
+// program does, a floor, and the shipped player template held by a joystick.
+// Enemies are the shipped templates too, so that what touches them meets the
+// collider the game ships (a trigger).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -63,57 +61,26 @@ protected:
         return o;
     }
 
-    /// The player at `position`, facing +z, with the given auto-focus. The
-    /// weapon kind is set first so that no default weapon is equipped unasked.
+    /// The shipped player ("templates/player.json") at `position`, facing
+    /// +z, with the given auto-focus, held by a joystick of his own.
     void makePlayer(Vec3 position = {}, bool autoFocus = true) {
         auto stickObject = world.createDetached("Stick");
         stick = &stickObject->addComponent<Joystick>();
         world.attachRoot(std::move(stickObject));
 
-        auto root = world.createDetached("Player");
-        root->setTag("PLayer");
-        root->setLayer(kPlayerLayer);
-        root->transform().setPosition(position);
-        controller = &root->addComponent<CharacterController>();
-        // The skin keeps the capsule 0.08 off the floor: the feet rest at y = 0.
-        controller->center = {0, 0.98f, 0};
-        controller->radius = 0.35f;
-        controller->height = 1.8f;
-        movement = &root->addComponent<PlayerMovement>();
-        events = &root->addComponent<PlayerEvents>();
-        auto model = world.createDetached("Model");
-        addRig(*model);
-        animator = &model->addComponent<Animator>();
-        animator->controller.name = "player";
-        animator->controller.asset = world.assets().get<AnimatorController>("player");
-        EXPECT_TRUE(animator->controller.asset);
-        character = &model->addComponent<CharacterAnimation>();
-        Object& modelRef = root->addChild(std::move(model));
-
-        movement->playerEvents = events;
-        movement->controller = controller;
-        movement->anim = animator;
+        player = &spawn("templates/player.json", position);
+        controller = player->getComponent<CharacterController>();
+        movement = player->getComponent<PlayerMovement>();
+        events = player->getComponent<PlayerEvents>();
+        ASSERT_TRUE(controller && movement && events);
+        Transform* model = player->transform().find("Model");
+        ASSERT_TRUE(model);
+        animator = model->object().getComponent<Animator>();
+        character = model->object().getComponent<CharacterAnimation>();
         movement->js = stick;
+        // Turns at once, so that a test reads the heading one frame later.
         movement->speedRotation = 1;
-        events->anim = animator;
-        events->playerMovement = movement;
         events->AutoFocuse = autoFocus;
-        events->targetMask = layerBit(kEnnemieLayer);
-        events->obstacleMask = layerBit(kObstacleLayer);
-        character->playerEvents = events;
-        character->playerMvt = movement;
-        (void)modelRef;
-        player = &world.attachRoot(std::move(root));
-    }
-
-    /// The bones the player's clips pose.
-    void addRig(Object& model) {
-        Object& rig = model.addChild(world.createDetached("Rig"));
-        rig.addChild(world.createDetached("LegL"));
-        rig.addChild(world.createDetached("LegR"));
-        Object& body = rig.addChild(world.createDetached("Body"));
-        for (const char* part : {"Head", "ArmL", "ArmR"})
-            body.addChild(world.createDetached(part));
     }
 
     /// The profile with the shipped catalogue, started on the empty data folder.
