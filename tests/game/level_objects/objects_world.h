@@ -1,8 +1,7 @@
-// A small level for the level objects: the engine's modules, the level
-// objects' component types over the shipped assets, and a player stand-in: a
-// capsule tagged "PLayer" carrying components registered under the names of
-// the player's targeting and movement components, which is how the level
-// objects recognise him. Frames are 1/60 s, stepped by hand.
+// A small level for the level objects: the game set up as the program does
+// over the shipped assets, and the shipped player, whom the level objects
+// recognise by his tag and the registered names of his targeting and movement
+// components. Frames are 1/60 s, stepped by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,15 +17,9 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine_setup.h"
-#include "game/level_objects/level_objects_registration.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace sl::game::test {
-
-/// Stands for the player's targeting component (doors look for it).
-struct TargetingStandIn : Component {};
-/// Stands for the player's movement component (pads ask whether it is on).
-struct MovementStandIn : Component {};
 
 /// Counts the raises of an event and keeps the last arguments.
 template <class Event, class... Args>
@@ -45,17 +38,15 @@ private:
     Event& event_;
 };
 
-/// The level objects' types alone: the player is a stand-in registered under
-/// his components' names, so these tests need none of the player's code.
+/// The level objects with the game around them as the program sets it up;
+/// the player is the shipped one, which the level objects recognise only by
+/// the registered names of his components.
 class ObjectsWorld : public GameFixture {
 protected:
-    ObjectsWorld() : GameFixture(Components::engineOnly) {
-        registerLevelObjectComponents(registry);
-        registry.add<TargetingStandIn>("PlayerEvents");
-        registry.add<MovementStandIn>("PlayerMovement");
+    ObjectsWorld() {
         owned = std::make_unique<World>(registry);
         world = owned.get();
-        installGame(*world, "", /*withGame=*/false);
+        installGame(*world);
     }
 
     Object& object(const std::string& name, Vec3 position = {}, Object* parent = nullptr) {
@@ -68,15 +59,13 @@ protected:
         return *o;
     }
 
-    /// The player stand-in standing on the ground at `position`.
+    /// The shipped player standing at `position` on a floor (made with him:
+    /// he falls as the game's player does).
     Object& player(Vec3 position) {
-        Object& p = object("Player", position);
-        p.setTag("PLayer");
-        auto& cc = p.addComponent<CharacterController>();
-        cc.center = {0, 1, 0};
-        p.addComponent<TargetingStandIn>();
-        p.addComponent<MovementStandIn>();
-        return p;
+        Object& floor = object("Floor", {position.x, -0.5f, position.z});
+        floor.setStatic(true);
+        floor.addComponent<BoxCollider>().size = {80, 1, 80};
+        return spawn("templates/player.json", position);
     }
     /// Teleports the player's capsule (as a scripted walk would end up).
     void walkTo(Object& p, Vec3 position) {

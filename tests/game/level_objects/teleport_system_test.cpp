@@ -11,6 +11,7 @@
 #include "game/level/game_control.h"
 #include "game/level_objects/teleport_groupe.h"
 #include "game/level_objects/teleport_system.h"
+#include "game/player/player_movement.h"
 #include "tests/game/level_objects/objects_world.h"
 
 namespace sl::game::test {
@@ -36,7 +37,7 @@ protected:
         main.addComponent<sl::Camera>();
         brain = &main.addComponent<CameraBrain>();
         me = &player({0, 0, -20});
-        movement = me->getComponent<MovementStandIn>();
+        movement = me->getComponent<PlayerMovement>();
         Object& level = object("GameControl");
         level.setActive(false);
         auto& gc = level.addComponent<GameControl>();
