@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
+#include "game/enemies/money.h"
 #include "game/rewards/free_coin.h"
 #include "tests/game/support/flow_world.h"
 
@@ -239,6 +240,22 @@ TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
     EXPECT_EQ(control()->CoinsBonuse, 56);
     EXPECT_EQ(profile().coins, before + 60);
     EXPECT_EQ(profile().level, 7);
+}
+
+TEST_F(LevelFlow, AKillDropsCoinsInABonusLevelOnly) {
+    struct Case {
+        int level;
+        bool coins;
+    };
+    for (const Case c : {Case{6, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.level);
+        freshData();
+        startAtLevel(c.level);
+        play();
+        killEnemies(1);
+        // The corpse drops them as it starts; they wait a second before flying.
+        EXPECT_EQ(until([&] { return !world->findObjectsOfType<Money>().empty(); }, 0.5), c.coins);
+    }
 }
 
 TEST_F(LevelFlow, TheBonusLevelsWanderersWalkRoundItsCentralBox) {
