@@ -199,7 +199,6 @@ TEST_F(EnemyTemplatesTest, ACorpseLiesOnTheFloorThenSinksOutOfSightWithinTwoSeco
     EXPECT_FALSE(pool->ennemyDeaths[1].statut);
 }
 
-
 // A guard whose cone blinks leaves its outline on the floor while the cone is
 // off, and only then; guards whose cone never blinks never show one.
 struct RestingCase {

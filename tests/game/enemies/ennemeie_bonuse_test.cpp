@@ -12,7 +12,7 @@ namespace {
 
 class BonuseTest : public EnemyWorld {
 protected:
-    BonuseTest() : nav(world.addSystem<NavSystem>(world)) {
+    BonuseTest() : nav(*world.system<NavSystem>()) {
         Object& ground = world.createObject("Ground");
         ground.addComponent<NavMeshSurface>().floors = {{{0, 0, 0}, {20, 20}, 0}};
         EXPECT_TRUE(nav.bakeScene());

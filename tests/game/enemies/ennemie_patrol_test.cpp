@@ -81,7 +81,7 @@ TEST_F(EnnemiePatrolTest, MeduimConeBlinksOffFourSecondsShowsHalfASecondBeforeSe
 
 TEST_F(EnnemiePatrolTest, MeduimCountdownCutByTheBlinkingNeverAttacksAndHoldsTheNextCycle) {
     EnemyParts e = seeingEnemy(EnemyDiffuclty::Meduim);  // 0.3 s
-    gameSeconds(6.4);                                        // searching since 4.5
+    gameSeconds(6.4);                                    // searching since 4.5
     ASSERT_TRUE(e.view->enabled());
     e.patrol->DetectPlayer(&thePlayer->transform());
     // At 6.5 the cone goes off; its countdown ends at 6.7 with the cone hidden.

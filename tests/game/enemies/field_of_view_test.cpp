@@ -176,10 +176,10 @@ TEST_F(FieldOfViewTest, DrawingFollowsTheGameStartAndStopsWhenDisabled) {
 }
 
 TEST_F(FieldOfViewTest, ConeFlashesRedAndGreenEveryFourTenthsWhileItSeesSomething) {
-    world.addSystem<TweenSystem>(world);
     EnemyParts e = enemy({0, 0, 0});
+    // The shipped cone's own flasher, on a material whose colour is known.
+    auto& flash = *e.field->getComponent<FieldMaterialController>();
     e.field->setActive(true);
-    auto& flash = e.field->addComponent<FieldMaterialController>();
     auto* cone = e.field->getComponent<MeshRenderer>();
     cone->setSharedMaterial(std::make_shared<Material>("cone", Color::white()));
     flash.view = e.view;
