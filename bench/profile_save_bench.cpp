@@ -7,8 +7,8 @@
 
 namespace {
 
-sl::PlayerDataRecord catalogueRecord(int entries) {
-    sl::PlayerDataRecord r;
+sl::game::PlayerDataRecord catalogueRecord(int entries) {
+    sl::game::PlayerDataRecord r;
     r.level = 42;
     r.coins = 12345;
     r.sound = true;
@@ -24,14 +24,14 @@ sl::PlayerDataRecord catalogueRecord(int entries) {
 }
 
 void BM_ProfileSave(benchmark::State& state) {
-    const sl::PlayerDataRecord record = catalogueRecord(60);
-    const sl::NrbfDialect dialect;
+    const sl::game::PlayerDataRecord record = catalogueRecord(60);
+    const sl::game::NrbfDialect dialect;
     for (auto _ : state) {
-        std::vector<std::uint8_t> bytes = sl::writePlayerData(record, dialect);
-        sl::NrbfReadResult back = sl::readPlayerData(bytes);
+        std::vector<std::uint8_t> bytes = sl::game::writePlayerData(record, dialect);
+        sl::game::NrbfReadResult back = sl::game::readPlayerData(bytes);
         benchmark::DoNotOptimize(bytes.data());
         benchmark::DoNotOptimize(back.record.coins);
-        if (back.status != sl::NrbfReadStatus::Ok) {
+        if (back.status != sl::game::NrbfReadStatus::Ok) {
             state.SkipWithError(back.error.c_str());
             break;
         }

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/asset_store.h"
 #include "engine/core/json_text.h"
@@ -24,16 +22,9 @@ bool assetFile(const std::filesystem::path& root, std::string_view folder, std::
 }
 
 bool readJsonFile(const std::filesystem::path& file, Json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string reason;
-    if (!parseJsonText(ss.str(), out, reason)) {
-        error = file.string() + ": not valid JSON (" + reason + ")";
+    if (!loadJsonFile(file, out, reason)) {
+        error = file.string() + ": " + reason;
         return false;
     }
     return true;

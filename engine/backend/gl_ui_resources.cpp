@@ -2,8 +2,6 @@
 #include "engine/backend/gl_ui_resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <stb_image.h>
 #include <nlohmann/json.hpp>
@@ -55,14 +53,16 @@ uint32_t GlUiResources::whiteTexture() {
 
 bool GlUiResources::readBorder(const std::filesystem::path& file, float border[4],
                                std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json j;
     std::string reason;
-    if (!parseJsonText(text.str(), j, reason) || !j.is_object()) {
+    JsonFileFault fault = JsonFileFault::None;
+    if (!loadJsonFile(file, j, reason, kMaxJsonFileBytes, kMaxJsonDepth, &fault)) {
+        // No file simply means no borders.
+        if (fault == JsonFileFault::Refused)
+            error = file.string() + ": not a JSON object (" + reason + ")";
+        return false;
+    }
+    if (!j.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
     }

@@ -59,19 +59,25 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reas
 }
 
 bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& reason,
-                  std::uintmax_t maxBytes) {
+                  std::uintmax_t maxBytes, int maxDepth, JsonFileFault* fault) {
+    const auto refuse = [&](JsonFileFault kind, std::string why) {
+        reason = std::move(why);
+        if (fault)
+            *fault = kind;
+        return false;
+    };
+    if (fault)
+        *fault = JsonFileFault::None;
     // Only plain files: opening a pipe or device could block for good.
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        reason = "cannot be read: not a plain file";
-        return false;
-    }
+    if (status.type() == std::filesystem::file_type::not_found)
+        return refuse(JsonFileFault::Unreadable, "not found");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return refuse(JsonFileFault::Unreadable, "cannot be read: not a plain file");
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reason = "cannot be read";
-        return false;
-    }
+    if (!in)
+        return refuse(JsonFileFault::Unreadable, "cannot be read");
     // Read at most one byte past the cap, so a huge file (or an endless device)
     // costs no more than the cap.
     std::string text;
@@ -81,19 +87,16 @@ bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
         text.append(buffer, static_cast<size_t>(in.gcount()));
     }
     if (text.size() > maxBytes) {
-        reason = maxBytes % (1 << 20) == 0
-                     ? "larger than " + std::to_string(maxBytes >> 20) + " MiB"
-                     : "larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
+        return refuse(JsonFileFault::Refused,
+                      maxBytes % (1 << 20) == 0
+                          ? "larger than " + std::to_string(maxBytes >> 20) + " MiB"
+                          : "larger than " + std::to_string(maxBytes) + " bytes");
     }
-    if (in.bad()) {
-        reason = "cannot be read";
-        return false;
-    }
-    if (!parseJsonText(text, out, reason)) {
-        reason = "invalid JSON: " + reason;
-        return false;
-    }
+    if (in.bad())
+        return refuse(JsonFileFault::Unreadable, "cannot be read");
+    std::string why;
+    if (!parseJsonText(text, out, why, maxDepth))
+        return refuse(JsonFileFault::Refused, "invalid JSON: " + why);
     return true;
 }
 

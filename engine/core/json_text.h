@@ -29,10 +29,19 @@ int jsonNestingDepth(std::string_view text);
 [[nodiscard]] bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reason,
                                  int maxDepth = kMaxJsonDepth);
 
+/// Why loadJsonFile refused a file: it could not be read at all (missing, not a
+/// plain file, an input error), or it was read and its text is refused (too
+/// large, not JSON, nested too deep). Stores that keep damaged files aside need
+/// the difference: an unreadable file is left alone.
+enum class JsonFileFault : std::uint8_t { None, Unreadable, Refused };
+
 /// Reads and parses a whole file as parseJsonText does, refusing files above
-/// `maxBytes` and anything but plain files. The reason ("cannot be read",
-/// "larger than ...", "invalid JSON: ...") does not name the file: callers add it.
+/// `maxBytes`, text nested deeper than `maxDepth` and anything but plain files.
+/// The reason ("not found", "cannot be read", "larger than ...", "invalid
+/// JSON: ...") does not name the file: callers add it. Every JSON file the
+/// program reads comes through here.
 [[nodiscard]] bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out,
-                                std::string& reason, std::uintmax_t maxBytes = kMaxJsonFileBytes);
+                                std::string& reason, std::uintmax_t maxBytes = kMaxJsonFileBytes,
+                                int maxDepth = kMaxJsonDepth, JsonFileFault* fault = nullptr);
 
 }  // namespace sl

@@ -31,6 +31,14 @@ std::string Object::path() const {
     return parent_->path() + "/" + name_;
 }
 
+bool Object::beingDestroyed() const {
+    for (const Object* p = this; p; p = p->parent_) {
+        if (p->destroyQueued_)
+            return true;
+    }
+    return false;
+}
+
 void Object::setActive(bool active) {
     if (activeSelf_ == active)
         return;

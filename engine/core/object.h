@@ -49,6 +49,9 @@ public:
     void setActive(bool active);
     /// True once destruction has been requested.
     bool destroyQueued() const { return destroyQueued_; }
+    /// True while this object or a parent waits for its destruction (a scene
+    /// unload, a removed carrier): until the end of the frame it is gone already.
+    bool beingDestroyed() const;
     /// Part of the running world (false for templates and objects being loaded).
     bool inWorld() const { return inWorld_; }
 

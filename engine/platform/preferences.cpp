@@ -52,28 +52,19 @@ void Preferences::load() {
     if (!std::filesystem::exists(status))
         return;  // first run
 
-    const std::uintmax_t size = std::filesystem::file_size(filePath_, error);
-    if (!error && size > kMaxFileBytes) {
-        setAside("larger than 1 MiB");
-        return;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (FileStatus read = readFile(filePath_, bytes, kMaxFileBytes); !read) {
-        writable_ = false;
-        logPrefs(read.error + "; using defaults and not writing the file this run");
-        return;
-    }
-
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // A store is one flat object; anything much deeper is damage, and would
-    // make dump() below recurse without bound.
-    if (jsonNestingDepth(text) > kMaxDepth) {
-        setAside("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        return;
-    }
-    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        setAside("not valid JSON");
+    json root;
+    std::string reason;
+    JsonFileFault fault = JsonFileFault::None;
+    if (!loadJsonFile(filePath_, root, reason, kMaxFileBytes, kMaxDepth, &fault)) {
+        // A file that cannot be read is left as it is; a read one that is
+        // damaged is kept aside.
+        if (fault == JsonFileFault::Unreadable) {
+            writable_ = false;
+            logPrefs(filePath_ + ": " + reason +
+                     "; using defaults and not writing the file this run");
+        } else {
+            setAside(reason);
+        }
         return;
     }
     if (!root.is_object()) {

@@ -1,9 +1,6 @@
 // Component registration and the material and mesh loaders.
 #include "engine/render/render_registration.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/asset_store.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_codec.h"
@@ -70,17 +67,10 @@ std::shared_ptr<Material> loadMaterial(AssetStore& store, std::string_view name,
         return nullptr;
     }
     auto path = store.root() / "materials" / (std::string(name) + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "no material '" + std::string(name) + "' (" + path.string() + " not found)";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     Json j;
     std::string reason;
-    if (!parseJsonText(text.str(), j, reason)) {
-        error = path.string() + ": not valid JSON (" + reason + ")";
+    if (!loadJsonFile(path, j, reason)) {
+        error = "no material '" + std::string(name) + "' (" + path.string() + ": " + reason + ")";
         return nullptr;
     }
     auto m = std::make_shared<Material>(std::string(name));

@@ -1,9 +1,6 @@
 // Reading the skin catalogue asset from its JSON file.
 #include "game/catalogue/skins.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/json_text.h"
 
 namespace sl::game {
@@ -70,17 +67,10 @@ std::shared_ptr<Skins> loadSkins(AssetStore& store, std::string_view name, std::
     }
     const auto path = store.root() / (std::string(name) + ".json");
     const std::string file = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "no catalogue '" + std::string(name) + "' (" + file + " is missing)";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     Json document;
     std::string reason;
-    if (!parseJsonText(text.str(), document, reason)) {
-        error = file + ": not a JSON document (" + reason + ")";
+    if (!loadJsonFile(path, document, reason)) {
+        error = "no catalogue '" + std::string(name) + "' (" + file + ": " + reason + ")";
         return nullptr;
     }
     return parseSkins(document, file, error);

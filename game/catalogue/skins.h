@@ -28,6 +28,11 @@ struct Skins {
     static void describe(RecordBuilder<Skins>& b) { b.field("allSkins", &Skins::allSkins); }
 };
 
+/// The list a `SkinHandle` indexes.
+inline std::vector<Skin>& catalogueEntries(Skins& skins) {
+    return skins.allSkins;
+}
+
 /// The asset name of the game's catalogue (assets/catalogue.json).
 inline constexpr std::string_view kCatalogueAsset = "catalogue";
 

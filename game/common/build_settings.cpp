@@ -1,9 +1,6 @@
 // Reading and checking the build settings file.
 #include "game/common/build_settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/asset_store.h"
 #include "engine/core/json_text.h"
 #include "engine/platform/url_opener.h"
@@ -70,17 +67,10 @@ std::shared_ptr<BuildSettings> loadBuildSettings(AssetStore& store, std::string_
     }
     const std::string file = std::string(name) + ".json";
     const auto path = store.root() / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": not found";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     Json document;
     std::string reason;
-    if (!parseJsonText(text.str(), document, reason)) {
-        error = path.string() + ": not valid JSON (" + reason + ")";
+    if (!loadJsonFile(path, document, reason)) {
+        error = path.string() + ": " + reason;
         return nullptr;
     }
     return parseBuildSettings(document, path.string(), error);

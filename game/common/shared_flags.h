@@ -3,11 +3,16 @@
 // do not exist yet. Their owners refer to these same variables.
 #pragma once
 
+#include "game/common/entry_handle.h"
 #include "game/common/weopen_type.h"
 
 namespace sl::game {
 
-struct Skin;  // a catalogue record, passed by pointer only
+struct Skin;   // a catalogue record
+struct Skins;  // the catalogue asset
+
+/// One entry of the skin catalogue, held so that it cannot dangle.
+using SkinHandle = EntryHandle<Skins, Skin>;
 
 struct SharedFlags {
     SharedFlags() = delete;
@@ -17,7 +22,7 @@ struct SharedFlags {
     /// `SkinSelected.nbtest`: the one-level skin trial counter (1 while a trial runs).
     static inline int nbtest = 0;
     /// `BGSpecialController.skinSetter`: the special package being tried.
-    static inline Skin* skinSetter = nullptr;
+    static inline SkinHandle skinSetter;
     /// `PlayerEvents.weopenType`: the equipped weapon kind, written by the skin
     /// appliers and the player's default-weapon rule; kept across level loads.
     static inline WeopenType weopenType = WeopenType::none;

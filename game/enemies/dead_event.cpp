@@ -2,9 +2,9 @@
 #include "game/enemies/dead_event.h"
 
 #include "engine/core/world.h"
+#include "game/common/seams.h"
 #include "game/enemies/create_money.h"
 #include "game/enemies/ennemie_death_controller.h"
-#include "game/level/level_manager.h"
 
 namespace sl::game {
 
@@ -46,8 +46,8 @@ void DeadEvent::SetColor(Color c) {
 
 void DeadEvent::onStart() {
     speed_ = static_cast<float>(world().random().range(20, 40));
-    LevelManager* level = LevelManager::_instance.get();
-    if (createMoney && level && level->hasLevel() && level->thislevel.IsBonuceLevel)
+    const PlayingLevel* level = findLiveImplementer<PlayingLevel>(world());
+    if (createMoney && level && level->playingBonusLevel())
         createMoney->setEnabled(true);
     // Without this the body would drop through the floor at once (it has
     // no collider to rest on).

@@ -8,18 +8,6 @@
 
 namespace sl::game {
 
-namespace {
-
-bool beingDestroyed(const Object& o) {
-    for (const Object* p = &o; p; p = p->parent()) {
-        if (p->destroyQueued())
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void EnnemeieBonuse::describe(TypeBuilder<EnnemeieBonuse>& t) {
     t.field("wanderRadius", &EnnemeieBonuse::wanderRadius)
         .field("wanderTimer", &EnnemeieBonuse::wanderTimer)
@@ -51,7 +39,7 @@ void EnnemeieBonuse::onEnable() {
 void EnnemeieBonuse::onDisable() {
     EventController::gameStart.leave(*this, &EnnemeieBonuse::GameStart);
     // A scene being unloaded kills nobody.
-    if (isgameStart_ && !beingDestroyed(object()))
+    if (isgameStart_ && !object().beingDestroyed())
         EventController::ennemieDown.raise(nullptr);
 }
 

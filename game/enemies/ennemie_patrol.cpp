@@ -12,14 +12,6 @@ namespace sl::game {
 
 namespace {
 
-bool beingDestroyed(const Object& o) {
-    for (const Object* p = &o; p; p = p->parent()) {
-        if (p->destroyQueued())
-            return true;
-    }
-    return false;
-}
-
 bool activeInScene(const Ref<Renderer>& r) {
     return r && r->object().activeInHierarchy();
 }
@@ -114,7 +106,7 @@ void EnnemiePatrol::onDisable() {
 
     // A scene being unloaded and a level that ended under the enemy kill
     // nobody.
-    const bool died = !standingDown_ && !beingDestroyed(object());
+    const bool died = !standingDown_ && !object().beingDestroyed();
     if (died && IsGameStart && !EventController::ennemieDown.empty()) {
         EventController::ennemieDown.raise(this);
         if (pathe)
@@ -151,7 +143,10 @@ void EnnemiePatrol::SetupMaterial() {
 void EnnemiePatrol::SetPoints(Pathe* p) {
     if (!p || p->idEnnemie != EnnemieId)
         return;
-    pathe = p->share();
+    std::shared_ptr<Pathe> shared = p->share();
+    if (!shared)
+        return;
+    pathe = std::move(shared);
     ToNextPoint();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -21,12 +22,13 @@ struct Pathe : std::enable_shared_from_this<Pathe> {
     /// The route has a living walker.
     bool isAlive = false;
 
-    /// A shared handle on this record; a record that no handle owns (one made
-    /// on the stack) is lent without ownership.
+    /// A shared handle on this record. Routes live in shared handles (the path
+    /// controller's list); a record no handle owns is a programmer error and
+    /// gets a null handle, never one that could outlive the record.
     std::shared_ptr<Pathe> share() {
-        if (auto owned = weak_from_this().lock())
-            return owned;
-        return std::shared_ptr<Pathe>(std::shared_ptr<Pathe>{}, this);
+        auto owned = weak_from_this().lock();
+        SL_ASSERT(owned, "a patrol route shared from outside a shared handle");
+        return owned;
     }
 
     static void describe(RecordBuilder<Pathe>& b) {

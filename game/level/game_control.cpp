@@ -143,14 +143,7 @@ void GameControl::onUpdate() {
 
 Button* GameControl::bonusButton() const {
     Button* button = AddBonuse.get();
-    if (!button)
-        return nullptr;
-    // Destruction lands at the end of the frame; until then it is gone already.
-    for (const Object* o = &button->object(); o; o = o->parent()) {
-        if (o->destroyQueued())
-            return nullptr;
-    }
-    return button;
+    return button && !button->object().beingDestroyed() ? button : nullptr;
 }
 
 // --- Play ---
@@ -324,8 +317,7 @@ Routine GameControl::SetupCoin() {
 }
 
 bool GameControl::levelWon(const GameControl* control) {
-    const Singleton* profile = Singleton::_instance.get();
-    return (profile && profile->state == GameState::win) || (control && control->won());
+    return Singleton::levelWon() || (control && control->won());
 }
 
 void GameControl::LevelBonuseFinished() {
@@ -399,7 +391,7 @@ void GameControl::LoadScene() {
     }
     world().loadScene(LevelScenes::next(world().sceneCount(), world().activeScene()));
     if (SharedFlags::nbtest == 1) {
-        SharedFlags::skinSetter = nullptr;
+        SharedFlags::skinSetter.reset();
         SharedFlags::nbtest = 0;
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
+#include "game/common/seams.h"
 #include "game/level/level.h"
 
 namespace sl::game {
@@ -22,7 +23,7 @@ namespace sl::game {
 /// (profile state none, record chosen, player moved to its start point). The
 /// game controller's object is authored inactive, so it is enabled by the
 /// enable routine after the record is chosen, and reads `thislevel` then.
-class LevelManager : public Component {
+class LevelManager : public Component, public PlayingLevel {
 public:
     /// The current level's root object, taken from the chosen record.
     Ref<Object> Level;
@@ -59,6 +60,7 @@ public:
 
     /// True once the start step has chosen `thislevel`.
     bool hasLevel() const { return chosen_; }
+    bool playingBonusLevel() const override { return chosen_ && thislevel.IsBonuceLevel; }
 
     static void describe(TypeBuilder<LevelManager>& t);
 

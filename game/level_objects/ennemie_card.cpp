@@ -34,7 +34,7 @@ void EnnemieCard::onEnable() {
 
 void EnnemieCard::onDisable() {
     EventController::gameStart.leave(*this, &EnnemieCard::GameStart);
-    if (IsGameStarted && !beingDestroyed(object()))
+    if (IsGameStarted && !object().beingDestroyed())
         EventController::hasACard.raise(cardtype);
 }
 

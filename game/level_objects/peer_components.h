@@ -19,14 +19,4 @@ inline Component* componentNamed(const Object& o, std::string_view typeName) {
     return nullptr;
 }
 
-/// True while `o` or a parent is being destroyed (a scene unload, a removed
-/// carrier): raisers stay quiet then.
-inline bool beingDestroyed(const Object& o) {
-    for (const Object* p = &o; p; p = p->parent()) {
-        if (p->destroyQueued())
-            return true;
-    }
-    return false;
-}
-
 }  // namespace sl::game

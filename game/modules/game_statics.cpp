@@ -43,7 +43,7 @@ template <class T>
 std::string describe(const T& value) {
     if constexpr (std::is_same_v<T, bool>)
         return value ? "true" : "false";
-    else if constexpr (std::is_pointer_v<T>)
+    else if constexpr (std::is_pointer_v<T> || std::is_same_v<T, SkinHandle>)
         return value ? "set" : "null";
     else if constexpr (std::is_enum_v<T>)
         return std::to_string(static_cast<long long>(value));

@@ -7,10 +7,11 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec3.h"
+#include "game/common/seams.h"
 
 namespace sl::game {
 
-class FollowPlayer : public Component {
+class FollowPlayer : public Component, public Follower {
 public:
     /// The character followed; the skin applier sets it to the player.
     Ref<Transform> target;
@@ -24,6 +25,7 @@ public:
     Vec3 offset;
 
     void Settarget(Transform* t) { target = t; }
+    void followTarget(Transform* t) override { Settarget(t); }
     /// Removes the pet.
     void HitTarget();
 

@@ -173,8 +173,7 @@ void PlayerEvents::search() {
 // --- Attacks ---
 
 bool PlayerEvents::levelWon() const {
-    const Singleton* profile = Singleton::_instance.get();
-    return isWin_ || (profile && profile->state == GameState::win);
+    return isWin_ || Singleton::levelWon();
 }
 
 void PlayerEvents::Kill() {

@@ -86,8 +86,7 @@ void PlayerMovement::GameLoose() {
 }
 
 bool PlayerMovement::victoryPose() {
-    const Singleton* profile = Singleton::_instance.get();
-    if (!isWin && !(profile && profile->state == GameState::win))
+    if (!isWin && !Singleton::levelWon())
         return false;
     transform().setRotation(Quat::euler(0, 180, 0));
     if (Animator* a = anim.get())

@@ -9,7 +9,7 @@
 
 #include "engine/platform/nrbf_date_time.h"
 
-namespace sl {
+namespace sl::game {
 
 /// One save record. The file member each field maps to is named beside it; the
 /// order of the fields is the order of the members in the file.
@@ -27,4 +27,4 @@ struct PlayerDataRecord {
     bool operator==(const PlayerDataRecord&) const = default;
 };
 
-}  // namespace sl
+}  // namespace sl::game

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace sl {
+namespace sl::game {
 
 struct NrbfDialect {
     /// Library record of the save class.
@@ -22,4 +22,4 @@ struct NrbfDialect {
     bool operator==(const NrbfDialect&) const = default;
 };
 
-}  // namespace sl
+}  // namespace sl::game

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace sl::nrbf {
+namespace sl::game {
 
 inline constexpr std::string_view kSaveClassName = "GeneralPlayerData";
 
@@ -24,4 +24,4 @@ inline constexpr std::string_view kBoolListPrefix =
     "System.Collections.Generic.List`1[[System.Boolean,";
 inline constexpr std::string_view kListSuffix = "]]";
 
-}  // namespace sl::nrbf
+}  // namespace sl::game

@@ -9,7 +9,7 @@
 #include "engine/platform/nrbf_parser.h"
 #include "game/profile/save_layout.h"
 
-namespace sl {
+namespace sl::game {
 namespace {
 
 using nrbf::ClassLayout;
@@ -38,7 +38,7 @@ public:
     void map(const GraphObject& root, PlayerDataRecord& out, NrbfDialect& dialect) const {
         const ClassLayout& layout = graph_.layouts[root.layout];
         auto m = [&](std::size_t i) -> const Value& {
-            return memberValue(root, layout, nrbf::kSaveMembers[i], nrbf::kSaveMembers.size());
+            return memberValue(root, layout, kSaveMembers[i], kSaveMembers.size());
         };
         out.level = int32Of(m(0), "level");
         out.coins = int32Of(m(1), "coins");
@@ -47,9 +47,9 @@ public:
         out.spinDate = stringOf(m(4), "spinDate");
         out.adsSpinDate = dateOf(m(5), "AdsspinDate");
 
-        const auto state = listOf(m(6), nrbf::kIntListPrefix, PrimitiveType::Int32, "state");
-        const auto toWatch = listOf(m(7), nrbf::kBoolListPrefix, PrimitiveType::Boolean, "toWatch");
-        const auto nbWatch = listOf(m(8), nrbf::kIntListPrefix, PrimitiveType::Int32, "nbWatch");
+        const auto state = listOf(m(6), kIntListPrefix, PrimitiveType::Int32, "state");
+        const auto toWatch = listOf(m(7), kBoolListPrefix, PrimitiveType::Boolean, "toWatch");
+        const auto nbWatch = listOf(m(8), kIntListPrefix, PrimitiveType::Int32, "nbWatch");
         out.state = intsOf(state);
         out.toWatch = boolsOf(toWatch, "toWatch");
         out.nbWatch = intsOf(nbWatch);
@@ -142,11 +142,11 @@ private:
         }
         const ClassLayout& layout = graph_.layouts[list->layout];
         const std::string& name = layout.name;
-        if (!layout.system || !name.starts_with(prefix) || !name.ends_with(nrbf::kListSuffix)) {
+        if (!layout.system || !name.starts_with(prefix) || !name.ends_with(kListSuffix)) {
             refuse(member, "list of unexpected type '" + name + "'");
         }
         auto m = [&](std::size_t i) -> const Value& {
-            return memberValue(*list, layout, nrbf::kListMembers[i], nrbf::kListMembers.size());
+            return memberValue(*list, layout, kListMembers[i], kListMembers.size());
         };
         const std::int32_t size = int32Of(m(1), "_size");
         int32Of(m(2), "_version");  // not used, but must be well typed
@@ -223,7 +223,7 @@ NrbfReadResult readPlayerData(std::span<const std::uint8_t> bytes) {
     const GraphObject& root = *graph.find(graph.rootId);
     const bool isSave = root.kind == GraphObject::Kind::Class &&
                         !graph.layouts[root.layout].system &&
-                        graph.layouts[root.layout].name == nrbf::kSaveClassName;
+                        graph.layouts[root.layout].name == kSaveClassName;
     if (!isSave) {
         result.status = NrbfReadStatus::OtherClass;
         result.error = "root object is " + describeRoot(graph, root) + ", not the save class";
@@ -241,4 +241,4 @@ NrbfReadResult readPlayerData(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
-}  // namespace sl
+}  // namespace sl::game

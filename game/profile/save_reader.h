@@ -10,7 +10,7 @@
 #include "game/profile/player_data_record.h"
 #include "game/profile/save_dialect.h"
 
-namespace sl {
+namespace sl::game {
 
 enum class NrbfReadStatus : std::uint8_t {
     Ok,          // a save record was read
@@ -45,4 +45,4 @@ struct NrbfReadResult {
 /// the caller treats as no file; a Malformed one should be kept aside.
 [[nodiscard]] NrbfReadResult readPlayerData(std::span<const std::uint8_t> bytes);
 
-}  // namespace sl
+}  // namespace sl::game

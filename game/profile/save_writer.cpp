@@ -11,7 +11,7 @@
 #include "engine/platform/nrbf_utf8.h"
 #include "game/profile/save_layout.h"
 
-namespace sl {
+namespace sl::game {
 namespace {
 
 using nrbf::BinaryType;
@@ -82,8 +82,8 @@ void writeListClass(ByteWriter& w, std::int32_t id, std::string_view typeName,
     w.record(RecordType::SystemClassWithMembersAndTypes);
     w.i32(id);
     w.string(typeName);
-    w.i32(static_cast<std::int32_t>(nrbf::kListMembers.size()));
-    for (std::string_view name : nrbf::kListMembers) {
+    w.i32(static_cast<std::int32_t>(kListMembers.size()));
+    for (std::string_view name : kListMembers) {
         w.string(name);
     }
     w.u8(static_cast<std::uint8_t>(BinaryType::PrimitiveArray));
@@ -131,9 +131,9 @@ std::vector<std::uint8_t> writePlayerData(const PlayerDataRecord& r, const NrbfD
 
     w.record(RecordType::ClassWithMembersAndTypes);
     w.i32(kRootId);
-    w.string(nrbf::kSaveClassName);
-    w.i32(static_cast<std::int32_t>(nrbf::kSaveMembers.size()));
-    for (std::string_view name : nrbf::kSaveMembers) {
+    w.string(kSaveClassName);
+    w.i32(static_cast<std::int32_t>(kSaveMembers.size()));
+    for (std::string_view name : kSaveMembers) {
         w.string(name);
     }
     for (BinaryType t :
@@ -196,4 +196,4 @@ std::vector<std::uint8_t> writePlayerData(const PlayerDataRecord& r, const NrbfD
     return w.take();
 }
 
-}  // namespace sl
+}  // namespace sl::game

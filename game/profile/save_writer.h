@@ -8,7 +8,7 @@
 #include "game/profile/player_data_record.h"
 #include "game/profile/save_dialect.h"
 
-namespace sl {
+namespace sl::game {
 
 /// The whole file for the record, with the dialect's library and list type
 /// names. Lists are written as the game builds them, one item added at a time:
@@ -20,4 +20,4 @@ namespace sl {
 [[nodiscard]] std::vector<std::uint8_t> writePlayerData(const PlayerDataRecord& record,
                                                         const NrbfDialect& dialect = {});
 
-}  // namespace sl
+}  // namespace sl::game

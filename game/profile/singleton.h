@@ -38,6 +38,9 @@ public:
     GameState state = GameState::none;
     /// The one profile object of the run; null before the first starts.
     static inline Ref<Singleton> _instance;
+    /// Whether the profile holds the running level as won (its state is win):
+    /// the one place every subsystem reads that from.
+    static bool levelWon() { return _instance && _instance->state == GameState::win; }
     /// Number (and scene build index) of the level to play next.
     std::int32_t level = 0;
     std::int32_t coins = 0;

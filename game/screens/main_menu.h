@@ -6,6 +6,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/common/seams.h"
 
 namespace sl::game {
 
@@ -13,7 +14,7 @@ class GameControl;
 
 /// Authored under the game controller's object, so that it is enabled after
 /// the controller has read the level record.
-class MainMenu : public Component {
+class MainMenu : public Component, public PlayStarter {
 public:
     Ref<Text> CoinsText;
     /// "Level " followed by the level number.
@@ -22,6 +23,7 @@ public:
 
     /// Play: raises `gameStart`(true), then switches the start screen off.
     void SatrtGame();
+    void startPlay() override { SatrtGame(); }
     /// Skins: remembers this scene and loads the skin scene (build index 1).
     void LoadSkinScene();
     /// The profile's coins into CoinsText; also on every profile save.

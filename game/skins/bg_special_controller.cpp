@@ -23,13 +23,14 @@ void BGSpecialController::describe(TypeBuilder<BGSpecialController>& t) {
 
 void BGSpecialController::onEnable() {
     setActiveIfAlive(WinPanel, false);
-    skinSetter = nullptr;
+    skinSetter.reset();
     EventController::videoRewarded.join(*this, &BGSpecialController::VideoBonuseRewarded);
     specialSkin = SpecialItemProgress::skin;
-    if (!specialSkin)
+    const Skin* offer = specialSkin.get();
+    if (!offer)
         return;
     for (const SpecialCharacter& c : specialCharacters) {
-        if (c.name == specialSkin->name) {
+        if (c.name == offer->name) {
             if (RawImage* image = CharacterImage.get())
                 image->texture = c.texture;
             break;

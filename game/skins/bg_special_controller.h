@@ -26,7 +26,7 @@ public:
     /// Decoration turned each frame.
     Ref<Image> Round;
     /// The package worn on trial in the next level; read by every SkinSelected.
-    static inline Skin*& skinSetter = SharedFlags::skinSetter;
+    static inline SkinHandle& skinSetter = SharedFlags::skinSetter;
     Ref<Button> RewardButton;
     Ref<GameControl> gameControl;
     Ref<Object> WinPanel;
@@ -36,7 +36,7 @@ public:
     void NoThanksButton(std::string s);
     void ChangeRewardStatut(bool b);
 
-    Skin* offered() const { return specialSkin; }
+    Skin* offered() const { return specialSkin.get(); }
 
     static void describe(TypeBuilder<BGSpecialController>& t);
 
@@ -49,7 +49,7 @@ private:
     /// The next-level change; the offer is no longer pending.
     void leave();
 
-    Skin* specialSkin = nullptr;
+    SkinHandle specialSkin;
     bool IsBonuseReward = false;
 };
 

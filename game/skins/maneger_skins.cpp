@@ -13,9 +13,9 @@
 #include "engine/ui/ui_rect.h"
 #include "game/common/coin_count.h"
 #include "game/common/object_helpers.h"
+#include "game/common/seams.h"
 #include "game/level/level_manager.h"
 #include "game/profile/singleton.h"
-#include "game/screens/main_menu.h"
 #include "game/skins/skin_rules.h"
 #include "game/skins/skin_start.h"
 
@@ -225,9 +225,8 @@ void manegerSkins::LoadScene() {
     // the game controller are back before play starts.
     if (LevelManager* manager = LevelManager::_instance.get())
         manager->CloseSkinMenu();
-    MainMenu* menu = world().findObjectOfType<MainMenu>();
-    if (menu && menu->isLive())
-        menu->SatrtGame();
+    if (PlayStarter* menu = findLiveImplementer<PlayStarter>(world()))
+        menu->startPlay();
     else
         EventController::gameStart.raise(true);
     object().setActive(false);

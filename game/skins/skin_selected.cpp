@@ -5,8 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/common/event_controller.h"
+#include "game/common/seams.h"
 #include "game/common/shared_flags.h"
-#include "game/player/follow_player.h"
 #include "game/profile/singleton.h"
 #include "game/skins/pickup.h"
 #include "game/skins/skin_rules.h"
@@ -49,12 +49,12 @@ void SkinSelected::onEnable() {
     }
     init();
     initStart(false);
-    if (SharedFlags::skinSetter && SharedFlags::nbtest <= 1) {
-        startRoutine(ActivateMagic(SharedFlags::skinSetter));
+    if (Skin* trial = SharedFlags::skinSetter.get(); trial && SharedFlags::nbtest <= 1) {
+        startRoutine(ActivateMagic(trial));
         SharedFlags::nbtest = 1;
     }
     if (isdeath) {
-        StartSkin = SharedFlags::skinSetter;
+        StartSkin = SharedFlags::skinSetter.get();
         if (StartSkin)
             showPackage(*StartSkin);
     }
@@ -315,8 +315,8 @@ void SkinSelected::SetupSkinPrefab(const Skin& s) {
         Object& copy = world().instantiate(*prefab, at ? at->position() : transform().position(),
                                            Quat::identity());
         copy.setActive(true);
-        if (FollowPlayer* follow = copy.getComponent<FollowPlayer>())
-            follow->Settarget(&transform());
+        if (Follower* follow = copy.getComponent<Follower>())
+            follow->followTarget(&transform());
         PetFollow = &copy;
     }
 }

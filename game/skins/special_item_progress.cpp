@@ -55,23 +55,24 @@ bool SpecialItemProgress::step(sl::game::Skin& package, Step& out) {
 
 void SpecialItemProgress::onEnable() {
     Topen = false;
-    skin = nullptr;
+    skin.reset();
     itemShown_ = false;
     Skins* catalogue = Skin.get();
-    skin = catalogue ? choose(*catalogue) : nullptr;
-    if (!skin) {
+    skin = SkinHandle(Skin.asset, catalogue ? choose(*catalogue) : nullptr);
+    sl::game::Skin* package = skin.get();
+    if (!package) {
         object().setActive(false);
         return;
     }
-    showSprite(IconItem.get(), skin->icon);
-    showSprite(BarItem.get(), skin->icon);
+    showSprite(IconItem.get(), package->icon);
+    showSprite(BarItem.get(), package->icon);
     Step s;
-    if (!step(*skin, s))
+    if (!step(*package, s))
         return;
-    if (skin->nbWatch == 5)
+    if (package->nbWatch == 5)
         Topen = true;
-    showText(Hint,
-             skin->nbWatch == 5 ? std::string("Unlocked!") : skinrules::winsToUnlockText(*skin));
+    showText(Hint, package->nbWatch == 5 ? std::string("Unlocked!")
+                                         : skinrules::winsToUnlockText(*package));
     if (Image* bar = BarItem.get())
         bar->setFillAmount(s.from);
     if (Singleton* profile = Singleton::_instance.get())

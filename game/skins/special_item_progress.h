@@ -26,7 +26,7 @@ public:
     Ref<Image> IconItem;
     Ref<Image> BarItem;
     /// The package in progress, shared with the offer screen.
-    static inline sl::game::Skin* skin = nullptr;
+    static inline SkinHandle skin;
     /// The package was completed by this win: the offer is to open.
     static inline bool& Topen = SharedFlags::Topen;
     Ref<BGSpecialController> Bgprogress;

@@ -187,8 +187,7 @@ TEST_F(PoseTest, AssetFilesAndNamesAreCheckedByTheLoaders) {
     EXPECT_FALSE(world.assets().get<AnimatorController>("../CMakeLists", &error));
     EXPECT_NE(error.find("bad asset name '../CMakeLists'"), std::string::npos) << error;
     EXPECT_FALSE(world.assets().get<AnimationClip>("missing", &error));
-    EXPECT_NE(error.find("animations/missing.clip.json: cannot be opened"), std::string::npos)
-        << error;
+    EXPECT_NE(error.find("animations/missing.clip.json: not found"), std::string::npos) << error;
     auto walk = world.assets().get<AnimationClip>("humanoid/walk", &error);
     ASSERT_TRUE(walk) << error;
     EXPECT_TRUE(walk->loop);

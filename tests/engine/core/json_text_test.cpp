@@ -61,17 +61,47 @@ TEST(JsonTextTest, FilesAreCappedAndMustBePlainFiles) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "big.json") << "[" << std::string(5000, ' ') << "]";
+    std::ofstream(dir / "deep.json") << std::string(10, '[') << std::string(10, ']');
+    std::ofstream(dir / "broken.json") << "{\"a\": [";
     std::ofstream(dir / "ok.json") << R"({"a": [1, 2]})";
+    struct Case {
+        fs::path file;
+        std::uintmax_t maxBytes;
+        int maxDepth;
+        const char* reason;
+        JsonFileFault fault;
+    };
+    // Unreadable files are told apart from read ones whose text is refused:
+    // a store that keeps damaged files aside must leave the first kind alone.
+    const Case cases[] = {
+        {dir / "big.json", 4096, kMaxJsonDepth, "larger than 4096 bytes", JsonFileFault::Refused},
+        {dir / "big.json", 1 << 20, 0, "invalid JSON: nested deeper than 0 levels",
+         JsonFileFault::Refused},
+        {dir / "deep.json", kMaxJsonFileBytes, 9, "invalid JSON: nested deeper than 9 levels",
+         JsonFileFault::Refused},
+        {dir / "broken.json", kMaxJsonFileBytes, kMaxJsonDepth,
+         "invalid JSON: ", JsonFileFault::Refused},
+        {dir, kMaxJsonFileBytes, kMaxJsonDepth, "cannot be read: not a plain file",
+         JsonFileFault::Unreadable},
+        {dir / "none.json", kMaxJsonFileBytes, kMaxJsonDepth, "not found",
+         JsonFileFault::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.filename().string() + " " + c.reason);
+        nlohmann::json out;
+        std::string reason;
+        JsonFileFault fault = JsonFileFault::None;
+        EXPECT_FALSE(loadJsonFile(c.file, out, reason, c.maxBytes, c.maxDepth, &fault));
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        EXPECT_EQ(fault, c.fault);
+    }
     nlohmann::json out;
     std::string reason;
-    EXPECT_FALSE(loadJsonFile(dir / "big.json", out, reason, 4096));
-    EXPECT_EQ(reason, "larger than 4096 bytes");
-    EXPECT_FALSE(loadJsonFile(dir, out, reason));
-    EXPECT_EQ(reason, "cannot be read: not a plain file");
-    EXPECT_FALSE(loadJsonFile(dir / "none.json", out, reason));
-    EXPECT_EQ(reason, "cannot be read");
-    ASSERT_TRUE(loadJsonFile(dir / "ok.json", out, reason)) << reason;
+    JsonFileFault fault = JsonFileFault::Refused;
+    ASSERT_TRUE(loadJsonFile(dir / "ok.json", out, reason, kMaxJsonFileBytes, 2, &fault)) << reason;
     EXPECT_EQ(out["a"][1], 2);
+    EXPECT_EQ(fault, JsonFileFault::None);
+    ASSERT_TRUE(loadJsonFile(dir / "deep.json", out, reason)) << reason;
     fs::remove_all(dir);
 }
 

@@ -228,5 +228,19 @@ TEST_F(LifecycleTest, DestructionAskedDuringARaiseNeverFreesALaterListener) {
     EXPECT_EQ(world.find("B"), nullptr);
 }
 
+TEST_F(LifecycleTest, AChildIsBeingDestroyedOnceAnyParentIsAskedToGo) {
+    Object& root = world.createObject("Root");
+    Object& middle = root.addChild(world.createDetached("Middle"));
+    Object& leaf = middle.addChild(world.createDetached("Leaf"));
+    Object& other = world.createObject("Other");
+    EXPECT_FALSE(leaf.beingDestroyed());
+    world.destroy(middle);
+    EXPECT_FALSE(root.beingDestroyed()) << "a parent stays while a child goes";
+    EXPECT_TRUE(middle.beingDestroyed());
+    EXPECT_TRUE(leaf.beingDestroyed()) << "the child goes with its parent";
+    EXPECT_FALSE(leaf.destroyQueued()) << "only the asked object is queued itself";
+    EXPECT_FALSE(other.beingDestroyed());
+}
+
 }  // namespace
 }  // namespace sl::test

@@ -252,7 +252,7 @@ TEST_F(PreferencesTest, AnUnreadableFileIsNeverOverwritten) {
     // store); it must not be replaced by a store holding only the new changes.
     ASSERT_EQ(mkfifo(prefsPath().c_str(), 0600), 0);
     Preferences prefs(prefsPath());
-    EXPECT_TRUE(log.contains("not a regular file"));
+    EXPECT_TRUE(log.contains("not a plain file"));
     prefs.setInt("terms", 1);
     EXPECT_EQ(prefs.getInt("terms"), 1);
     EXPECT_FALSE(prefs.save().ok());

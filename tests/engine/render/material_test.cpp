@@ -150,8 +150,8 @@ TEST_F(MaterialTest, BadMaterialFilesAndNamesAreRefusedWithTheReason) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Missing", "Missing.json not found"},
-        {"Broken", "Broken.json: not valid JSON"},
+        {"Missing", "Missing.json: not found"},
+        {"Broken", "Broken.json: invalid JSON"},
         {"BadColor", "BadColor.json: /color: expected a colour"},
         {"Extra", "unknown key 'colour'"},
         {"BadFloat", "/floats/_Metallic: expected a number"},

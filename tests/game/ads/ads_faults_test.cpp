@@ -255,7 +255,7 @@ protected:
             l.nbWatch.push_back(s.nbWatch);
             l.states.push_back(static_cast<int>(s.state));
         }
-        l.trial = SharedFlags::skinSetter;
+        l.trial = SharedFlags::skinSetter.get();
         l.tries = tries.raised;
         return l;
     }
@@ -264,7 +264,7 @@ protected:
     void toLevel() {
         toLevelScene();
         ASSERT_TRUE(until([&] { return active("Player"); }, 2));
-        seconds(0.5);
+        realSeconds(0.5);
     }
 
     /// From a fresh data folder to the screen of `s`, its watch button in view.
@@ -291,7 +291,7 @@ protected:
                 ASSERT_TRUE(active(std::string(kProgress) + "/SpecialBar"));
                 if (s == Screen::x3)
                     break;
-                seconds(1.5);  // the bar fills
+                realSeconds(1.5);  // the bar fills
                 ASSERT_TRUE(tap("SpecialItemProgress", "OpenBgprogress").ok);
                 frames(1);
                 ASSERT_TRUE(active(std::string(kProgress) +
@@ -335,7 +335,7 @@ protected:
             case Screen::shopVideo:
                 ASSERT_TRUE(until([&] { return tap("LevelManager", "OpenSkinMenu").ok; }, 3));
                 // The item list slides in from the right for 0.44 s.
-                seconds(0.5);
+                realSeconds(0.5);
                 ASSERT_EQ(record("Knife2").nbWatch, 1);
                 break;
             case Screen::itemTry:
@@ -345,7 +345,7 @@ protected:
                 start(ads);
                 ASSERT_TRUE(until([&] { return world->activeScene() == 2; }, 5));
                 ASSERT_TRUE(until([&] { return active("Player"); }, 2));
-                seconds(0.5);
+                realSeconds(0.5);
                 ASSERT_TRUE(until([&] { return active("GameControl/Canvas/ItemTry"); }, 2));
                 frames(2);
                 break;
@@ -430,7 +430,7 @@ protected:
                 FAIL() << nameOf(s) << " has no way to another scene";
         }
         ASSERT_TRUE(until([&] { return world->activeScene() == to; }, 3));
-        seconds(0.5);  // the new scene has come up
+        realSeconds(0.5);  // the new scene has come up
     }
 
     /// Until every answer has come and what it started is paid; collects a
@@ -453,7 +453,7 @@ protected:
                 ASSERT_TRUE(tap("Spin", "Ok").ok);
             }
         }
-        seconds(4);  // a count of free coins runs 1.5 s plus 20 steps
+        realSeconds(4);  // a count of free coins runs 1.5 s plus 20 steps
     }
 
     /// The screen's payments since `before`: -1 for an amount no number of
@@ -613,7 +613,7 @@ TEST_P(AdsFaults, EveryAdvertBehaviour) {
             ASSERT_FALSE(ads().isShowing());
             draws_.push_back(f->lastReward());
             // The first count starts 1.5 s after its reward and runs 0.8 s.
-            seconds(row.when == When::againEarly ? 0.6 : 1.8);
+            realSeconds(row.when == When::againEarly ? 0.6 : 1.8);
             ASSERT_TRUE(ask(row.screen).ok);
             frames(3);
             ASSERT_FALSE(ads().isShowing());
@@ -621,7 +621,7 @@ TEST_P(AdsFaults, EveryAdvertBehaviour) {
         }
         if (row.when == When::leftPaying) {
             ASSERT_TRUE(until([&] { return active(std::string(kStart) + "/CoinsArriving"); }, 2));
-            seconds(1.7);  // the count has begun
+            realSeconds(1.7);  // the count has begun
             ASSERT_TRUE(tap("MainMenu", "SatrtGame").ok);
         }
         settle(row.screen);

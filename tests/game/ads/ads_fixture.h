@@ -14,9 +14,8 @@
 #include "game/ads/ads_manager.h"
 #include "game/common/event_controller.h"
 #include "game/modules/game_modules.h"
+#include "tests/game/support/game_fixture.h"
 #include "tests/game/support/profile_fixture.h"
-#include "tests/game/support/statics_reset.h"
-#include "tests/support/world_fixture.h"
 
 namespace sl::game::test {
 
@@ -39,15 +38,10 @@ struct InterstitialLog : AdsListener {
     }
 };
 
-class AdsFixture : private StaticsReset, public sl::test::WorldFixture {
+class AdsFixture : public GameFixture {
 protected:
     AdsFixture() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-        std::string error;
-        EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), {}}, error))
-            << error;
-        installGameModules(world);
+        installGame(world);
         auto settings = std::make_shared<BuildSettings>();
         settings->adsAppKey = "0a1b2c3d4";
         world.assets().add<BuildSettings>(std::string(kBuildSettingsAsset), settings);
@@ -75,20 +69,9 @@ protected:
         frames(1);
         return m;
     }
-    TempFolder data;
     AdsService& sdk() { return *world.system<AdsService>(); }
-    /// Frames until `pred` holds, at most `maxSeconds`; false on timeout.
-    template <class P>
-    bool until(P pred, double maxSeconds) {
-        const double end = world.time().unscaledTime + maxSeconds;
-        while (!pred()) {
-            if (world.time().unscaledTime >= end)
-                return false;
-            frames(1);
-        }
-        return true;
-    }
 
+    World world{registry};
     BusLog bus;
     InterstitialLog interstitials;
 };

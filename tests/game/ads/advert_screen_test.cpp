@@ -41,7 +41,7 @@ TEST_F(AdvertScreenFlow, AVideoCoversTheScreensWithItsTimeAndClosingEarlyGivesNo
     EXPECT_EQ(text(std::string(kPlaying) + "/Time"), "2 s");
     const UiResult play = tap("MainMenu", "SatrtGame");
     EXPECT_FALSE(play.ok) << "Play is covered while the video plays";
-    seconds(1.1);
+    realSeconds(1.1);
     EXPECT_EQ(text(std::string(kPlaying) + "/Time"), "1 s");
 
     ASSERT_TRUE(closeTap().ok);
@@ -55,7 +55,7 @@ TEST_F(AdvertScreenFlow, AVideoWatchedToTheEndPaysWhenTheViewerClosesIt) {
     inWindow();
     const int coins = profile().coins;
     ASSERT_TRUE(tap("FreeCoin", "OnClick").ok);
-    seconds(2.2);
+    realSeconds(2.2);
     ASSERT_TRUE(active(kPlaying)) << "the viewer closes it, not the countdown";
     EXPECT_EQ(text(std::string(kPlaying) + "/Time"), "Reward earned");
     EXPECT_FALSE(coinsChangeWithin(coins, 0.5)) << "paid on closing";
@@ -98,7 +98,7 @@ TEST_F(AdvertScreenFlow, HeadlessRunsShowNoPanelAndAdvertsCloseThemselves) {
     EXPECT_TRUE(paid);
     EXPECT_FALSE(covered);
     play();
-    seconds(1);
+    realSeconds(1);
     EXPECT_TRUE(ads().bannerVisible());
     EXPECT_FALSE(active("AdsManager/AdvertScreen/BannerBottom"));
 }

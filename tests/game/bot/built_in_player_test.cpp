@@ -231,7 +231,7 @@ TEST_F(BuiltInPlayerRun, ReadsASpinnerTheSameWhateverItsHeadingWhenItTakesOver) 
     FlowWorld::play();
     std::set<int> headings;
     for (double wait : {0.5, 0.35, 0.35, 0.35, 0.35}) {
-        seconds(wait);
+        realSeconds(wait);
         BuiltInPlayer bot(*world, 1);
         RecordedInputs inputs(*world);
         bot.act(inputs);

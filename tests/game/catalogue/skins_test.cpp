@@ -153,9 +153,10 @@ TEST_F(SkinsTest, LoaderRefusesMissingFilesBadNamesAndNonJson) {
         {"nothing", "no catalogue 'nothing'"},
         {"../catalogue", "bad catalogue name"},
         {"/etc/catalogue", "bad catalogue name"},
-        {"broken", "broken.json: not a JSON document"},
-        {"deep", "deep.json: not a JSON document (nested deeper than 128 levels)"},
-        {"huge", "huge.json: not a JSON document ([json.exception.out_of_range.406]"},
+        {"nothing", "nothing.json: not found"},
+        {"broken", "broken.json: invalid JSON: "},
+        {"deep", "deep.json: invalid JSON: nested deeper than 128 levels"},
+        {"huge", "huge.json: invalid JSON: [json.exception.out_of_range.406]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,10 +68,10 @@ TEST(BuildSettings, TheLoaderReadsFilesUnderTheAssetsFolderOnly) {
     std::string error;
     ASSERT_NE(store.get<BuildSettings>("settings", &error), nullptr) << error;
     EXPECT_EQ(store.get<BuildSettings>("broken", &error), nullptr);
-    EXPECT_NE(error.find("broken.json: not valid JSON"), std::string::npos) << error;
+    EXPECT_NE(error.find("broken.json: invalid JSON"), std::string::npos) << error;
     std::ofstream(assets.file("deep.json")) << std::string(300, '[') << std::string(300, ']');
     EXPECT_EQ(store.get<BuildSettings>("deep", &error), nullptr);
-    EXPECT_NE(error.find("deep.json: not valid JSON (nested deeper"), std::string::npos) << error;
+    EXPECT_NE(error.find("deep.json: invalid JSON: nested deeper"), std::string::npos) << error;
     EXPECT_EQ(store.get<BuildSettings>("missing", &error), nullptr);
     EXPECT_NE(error.find("missing.json: not found"), std::string::npos) << error;
     EXPECT_EQ(store.get<BuildSettings>("../settings", &error), nullptr);

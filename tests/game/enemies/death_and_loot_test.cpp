@@ -14,67 +14,29 @@
 namespace sl::game::test {
 namespace {
 
-const std::vector<std::string> kHats = {"Cap", "Crown", "Bowler"};
-const std::vector<std::string> kGlasses = {"Round", "Square"};
-
 class DeathTest : public EnemyWorld {
 protected:
     DeathTest() {
-        auto coin = world.createDetached("Coin");
-        coin->addComponent<Money>();
-        coinTemplate = &world.keepTemplate(std::move(coin));
+        std::string error;
+        coinTemplate = loader ? loader->loadTemplate(world, "templates/coin.json", error) : nullptr;
+        EXPECT_NE(coinTemplate, nullptr) << error;
         controller = &world.createObject("Deaths").addComponent<EnnemieDeathController>();
     }
 
-    std::vector<Ref<Object>> heads(Object& parent, const std::vector<std::string>& names) {
-        std::vector<Ref<Object>> out;
-        for (const std::string& n : names) {
-            auto o = world.createDetached(n);
-            o->setActive(false);
-            out.emplace_back(&parent.addChild(std::move(o)));
-        }
-        return out;
-    }
-
-    /// A pool record: an inactive corpse with its halves, heads and coins.
+    /// A pool record: an inactive copy of the shipped corpse, with its
+    /// halves, heads and coins.
     DeadEvent& addCorpse() {
-        auto o = world.createDetached("Corpse" + std::to_string(controller->ennemyDeaths.size()));
-        o->setActive(false);
-        Object& corpse = world.attachRoot(std::move(o));
-        auto& dead = corpse.addComponent<DeadEvent>();
-        dead.rb = &corpse.addComponent<Rigidbody>();
-        dead.rb->useGravity = false;
-        auto up = world.createDetached("Up");
-        dead.UP = &up->addComponent<MeshRenderer>();
-        dead.UP->setSharedMaterial(std::make_shared<Material>("a"), 0);
-        corpse.addChild(std::move(up));
-        auto down = world.createDetached("Down");
-        dead.Down = &down->addComponent<MeshRenderer>();
-        dead.Down->setSharedMaterial(std::make_shared<Material>("a"), 0);
-        dead.Down->setSharedMaterial(std::make_shared<Material>("b"), 1);
-        corpse.addChild(std::move(down));
-        auto coins = world.createDetached("Coins");
-        auto& money = coins->addComponent<CreateMoney>();
-        money.setEnabled(false);
-        money.Money = coinTemplate;
-        dead.createMoney = &money;
-        corpse.addChild(std::move(coins));
-        dead.hats = heads(corpse, kHats);
-        dead.glasses = heads(corpse, kGlasses);
+        Object& corpse = spawn("templates/ennemie_corpse.json");
+        corpse.setName("Corpse" + std::to_string(controller->ennemyDeaths.size()));
+        corpse.setActive(false);
+        auto& dead = *corpse.getComponent<DeadEvent>();
         controller->ennemyDeaths.push_back({&corpse, &dead, false});
         return dead;
     }
 
-    /// An enemy wearing one of each set.
+    /// A shipped enemy, wearing one of each set.
     EnnemieSkinController& dressedEnemy() {
-        auto o = world.createDetached("Enemy");
-        Object& enemy = world.attachRoot(std::move(o));
-        enemy.setActive(false);
-        auto& skin = enemy.addComponent<EnnemieSkinController>();
-        skin.Hats = heads(enemy, kHats);
-        skin.Glasses = heads(enemy, kGlasses);
-        enemy.setActive(true);
-        return skin;
+        return *enemy({0, 0, 0}).root->getComponent<EnnemieSkinController>();
     }
 
     static std::string shown(const std::vector<Ref<Object>>& items) {
@@ -108,6 +70,7 @@ TEST_F(DeathTest, CorpsesComeFromThePoolInOrderAtTheVictimsPlaceAndGoAfterTwoSec
     DeadEvent& c1 = addCorpse();
     Transform& victim = point({3, 0, 4});
     victim.setRotation(Quat::euler(0, 70, 0));
+    const Color legs = c0.Down->sharedMaterial(0)->color();
     controller->ActivateEnnemie(Color(0.1f, 0.2f, 0.3f), &victim);
     EXPECT_TRUE(c0.object().activeSelf());
     EXPECT_FALSE(c1.object().activeSelf());
@@ -115,14 +78,14 @@ TEST_F(DeathTest, CorpsesComeFromThePoolInOrderAtTheVictimsPlaceAndGoAfterTwoSec
     EXPECT_NEAR(c0.transform().eulerAngles().y, 70.0f, 1e-3f);
     EXPECT_EQ(c0.UP->sharedMaterial(0)->color(), Color(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(c0.Down->sharedMaterial(1)->color(), Color(0.1f, 0.2f, 0.3f));
-    EXPECT_EQ(c0.Down->sharedMaterial(0)->color(), Color::white()) << "only the second slot";
-    seconds(1.0);
+    EXPECT_EQ(c0.Down->sharedMaterial(0)->color(), legs) << "only the second slot";
+    gameSeconds(1.0);
     controller->ActivateEnnemie(Color::red(), &victim);
     EXPECT_TRUE(c1.object().activeSelf());
-    seconds(1.05);
+    gameSeconds(1.05);
     EXPECT_FALSE(c0.object().activeSelf());
     EXPECT_TRUE(c1.object().activeSelf());
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_FALSE(c1.object().activeSelf());
     // The pool is spent: a third kill leaves no corpse, and records are never reused.
     controller->ActivateEnnemie(Color::red(), &victim);
@@ -141,15 +104,15 @@ TEST_F(DeathTest, CorpseLiesThenSinksThenFreezesAtTwoSeconds) {
     EXPECT_GE(c.speed(), 20.0f);
     EXPECT_LT(c.speed(), 40.0f);
     EXPECT_EQ(c.speed(), std::floor(c.speed()));
-    seconds(c.lieSeconds - 0.1);
+    gameSeconds(c.lieSeconds - 0.1);
     EXPECT_EQ(c.transform().position().y, 5.0f) << "it lies where the victim fell";
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_LT(c.transform().position().y, 4.0f) << "then sinks";
     EXPECT_FALSE(c.rb->isKinematic);
-    seconds(DeadEvent::kFreezeSeconds - c.lieSeconds);
+    gameSeconds(DeadEvent::kFreezeSeconds - c.lieSeconds);
     EXPECT_TRUE(c.rb->isKinematic);
     const float frozen = c.transform().position().y;
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_EQ(c.transform().position().y, frozen);
 }
 
@@ -227,15 +190,16 @@ TEST_F(DeathTest, CoinWaitsASecondThenFliesToThePlayerEvenFromRest) {
     Money& coin =
         *world.instantiate(*coinTemplate, Vec3{0, 0, 0}, Quat::identity()).getComponent<Money>();
     ASSERT_EQ(coin.target.get(), &p.transform());
-    EXPECT_EQ(coin.speed, 0.0f);
-    seconds(0.95);
+    coin.speed = 0;  // from rest: the shipped coin starts at 2
+    gameSeconds(0.95);
     EXPECT_EQ(coin.transform().position(), Vec3{});
+    EXPECT_EQ(coin.speed, 0.0f) << "no speed gained while it waits";
     Ref<Money> alive = &coin;
     // 0.02 more each frame: 5.5 units take about 3 s at 60 frames a second.
-    seconds(2.5);
+    gameSeconds(2.5);
     EXPECT_TRUE(alive);
     EXPECT_GT(coin.transform().position().z, 0.5f);
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_FALSE(alive) << "the coin vanishes on reaching the player";
 }
 
@@ -243,7 +207,7 @@ TEST_F(DeathTest, CoinWithoutAPlayerStaysWhereItFell) {
     Money& coin =
         *world.instantiate(*coinTemplate, Vec3{1, 0, 1}, Quat::identity()).getComponent<Money>();
     EXPECT_EQ(coin.target.get(), nullptr);
-    seconds(2.0);
+    gameSeconds(2.0);
     EXPECT_TRUE(coin.canFollow());
     EXPECT_EQ(coin.transform().position(), (Vec3{1, 0, 1}));
 }

@@ -48,10 +48,10 @@ TEST_F(DroneTest, LevelEndStopsTheDroneWithoutReportingADeath) {
 TEST_F(DroneTest, StoppedMeduimDroneNeverSwitchesItsConeBackOn) {
     EnemyParts e = drone(EnemyDiffuclty::Meduim);
     startGame();
-    seconds(4.6);
+    gameSeconds(4.6);
     ASSERT_TRUE(e.view->enabled());
     EventController::gameLoose.raise();
-    seconds(12);
+    gameSeconds(12);
     EXPECT_FALSE(e.view->enabled());
     EXPECT_TRUE(bus.downs.empty());
 }

@@ -17,36 +17,17 @@
 namespace sl::game::test {
 namespace {
 
-class EnemyTemplatesTest : public ::testing::Test {
+class EnemyTemplatesTest : public GameFixture {
 protected:
     EnemyTemplatesTest() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-        const std::string assets = std::string(SL_SOURCE_DIR) + "/assets";
-        std::string error;
-        auto project = Project::load(assets, error);
-        EXPECT_TRUE(project) << error;
-        loader = std::make_unique<ContentLoader>(*project);
         world = std::make_unique<World>(registry, 5);
-        world->assets().setRoot(assets);
-        world->setSceneSource(loader.get());
-        const auto data = std::filesystem::temp_directory_path() / "sightline_enemy_templates";
-        EXPECT_TRUE(installEngineSystems(*world, {data.string(), Culture::invariant(), ""}, error))
-            << error;
-        installGameModules(*world);
+        installGame(*world);
         Object& cam = world->createObject("Main Camera");
         cam.setTag("MainCamera");
         cam.transform().setPositionAndRotation({0, 25, -5}, Quat::euler(80, 0, 0));
         cam.addComponent<Camera>().fieldOfView = 70;
     }
     ~EnemyTemplatesTest() override { world.reset(); }
-
-    Object& spawn(const std::string& file, Vec3 at, float yaw = 0) {
-        std::string error;
-        Object* t = loader->loadTemplate(*world, file, error);
-        EXPECT_TRUE(t) << error;
-        return world->instantiate(*t, at, Quat::euler(0, yaw, 0));
-    }
 
     /// An enemy standing at the origin facing +z, the player, and a pool of
     /// two corpses; nothing started yet.
@@ -72,14 +53,7 @@ protected:
 
     int enemiesAlive() const { return static_cast<int>(world->findAllWithTag("Ennemie").size()); }
     double now() const { return world->time().time; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->advance(kDt);
-    }
 
-    static constexpr float kDt = 1.0f / 60.0f;
-    ComponentRegistry registry;
-    std::unique_ptr<ContentLoader> loader;
     std::unique_ptr<World> world;
     EnnemieDeathController* pool = nullptr;
     EnnemiePatrol* enemy = nullptr;
@@ -198,7 +172,6 @@ TEST_F(EnemyTemplatesTest, ACorpseLiesOnTheFloorThenSinksOutOfSightWithinTwoSeco
     EXPECT_FALSE(corpse->activeSelf());
     EXPECT_FALSE(pool->ennemyDeaths[1].statut);
 }
-
 
 // A guard whose cone blinks leaves its outline on the floor while the cone is
 // off, and only then; guards whose cone never blinks never show one.

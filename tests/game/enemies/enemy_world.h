@@ -19,7 +19,7 @@
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
 #include "game/modules/game_modules.h"
-#include "tests/support/world_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace sl::game::test {
 
@@ -60,12 +60,9 @@ struct EnemyParts {
     Object* field = nullptr;
 };
 
-class EnemyWorld : public sl::test::WorldFixture {
+class EnemyWorld : public GameFixture {
 protected:
-    EnemyWorld() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-    }
+    EnemyWorld() { installGame(world); }
 
     PhysicsWorld& physics() { return PhysicsWorld::in(world); }
 
@@ -86,35 +83,25 @@ protected:
         return world.attachRoot(std::move(o));
     }
 
-    /// An enemy at `at` facing `yaw`, its eyes 1 unit up; attached (and
-    /// enabled) when `attach`, else left detached for the caller to finish.
+    /// The shipped enemy ("templates/ennemie.json") at `at` facing `yaw`,
+    /// with the given difficulty; it waits for the level's start.
     EnemyParts enemy(Vec3 at, float yaw = 0.0f, EnemyDiffuclty difficulty = EnemyDiffuclty::Hard) {
-        auto o = world.createDetached("Enemy");
-        o->setLayer(kEnnemieLayer);
-        o->setTag("Ennemie");
-        o->transform().setPosition(at);
-        o->transform().setRotation(Quat::euler(0, yaw, 0));
-        auto eyes = world.createDetached("Eyes");
-        eyes->transform().setLocalPosition({0, 1, 0});
-        auto mesh = world.createDetached("View");
-        mesh->setActive(false);
-        auto& filter = mesh->addComponent<MeshFilter>();
-        auto& fieldRenderer = mesh->addComponent<MeshRenderer>();
-        auto& view = eyes->addComponent<FieldOfView>();
-        view.targetMask = layerBit(kPlayerLayer);
-        view.obstacleMask = layerBit(kObstacleLayer);
-        view.viewMeshFilter = &filter;
-        Object& meshObject = eyes->addChild(std::move(mesh));
-        auto& patrol = o->addComponent<EnnemiePatrol>();
-        patrol.enemyDiffuclty = difficulty;
-        patrol.view = &view;
-        patrol.Field = &meshObject;
-        patrol.FiedlRender = &fieldRenderer;
-        view.ennemieEvent = &patrol;
-        Object& eyesObject = o->addChild(std::move(eyes));
-        (void)eyesObject;
-        EnemyParts parts{nullptr, &patrol, &view, &meshObject};
-        parts.root = &world.attachRoot(std::move(o));
+        Object& o = spawn("templates/ennemie.json", at, yaw);
+        o.setName("Enemy");
+        EnemyParts parts;
+        parts.root = &o;
+        parts.patrol = o.getComponent<EnnemiePatrol>();
+        EXPECT_NE(parts.patrol, nullptr);
+        if (!parts.patrol)
+            return parts;
+        if (parts.patrol->enemyDiffuclty != difficulty) {
+            // The difficulty is read as the enemy is enabled: enable it again.
+            o.setActive(false);
+            parts.patrol->enemyDiffuclty = difficulty;
+            o.setActive(true);
+        }
+        parts.view = parts.patrol->view.get();
+        parts.field = parts.patrol->Field.get();
         return parts;
     }
 
@@ -127,13 +114,7 @@ protected:
 
     void startGame() { EventController::gameStart.raise(true); }
 
-    /// Frames until `s` more seconds of game time have passed.
-    void seconds(double s) {
-        const double end = world.time().time + s - 1e-6;
-        while (world.time().time < end)
-            frames(1);
-    }
-
+    World world{registry};
     /// The enemies' debug lines.
     LogCapture logs;
 };

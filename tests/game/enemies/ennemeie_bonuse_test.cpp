@@ -12,7 +12,7 @@ namespace {
 
 class BonuseTest : public EnemyWorld {
 protected:
-    BonuseTest() : nav(world.addSystem<NavSystem>(world)) {
+    BonuseTest() : nav(*world.system<NavSystem>()) {
         Object& ground = world.createObject("Ground");
         ground.addComponent<NavMeshSurface>().floors = {{{0, 0, 0}, {20, 20}, 0}};
         EXPECT_TRUE(nav.bakeScene());
@@ -39,7 +39,7 @@ TEST_F(BonuseTest, FirstDestinationComesAtTheFirstPhysicsStepAfterTheStart) {
     EXPECT_LE(b.wanderTimer, 4.0f);
     EXPECT_EQ(b.wanderTimer, std::floor(b.wanderTimer));
     EXPECT_EQ(b.timer(), b.wanderTimer);
-    seconds(5);
+    gameSeconds(5);
     EXPECT_FALSE(b.agent()->hasPath()) << "nothing before the start";
     startGame();
     const int64_t steps = world.time().physicsStepCount;
@@ -57,11 +57,11 @@ TEST_F(BonuseTest, NewDestinationEveryWanderTimerWhetherReachedOrNot) {
     EnnemeieBonuse& b = wanderer({0, 0, 0});
     startGame();
     // Sample between destinations, a quarter second after each.
-    seconds(0.25);
+    gameSeconds(0.25);
     const float period = b.wanderTimer;
     std::vector<Vec3> goals{b.agent()->destination()};
     for (int i = 0; i < 3; ++i) {
-        seconds(period);
+        gameSeconds(period);
         goals.push_back(b.agent()->destination());
     }
     for (size_t i = 1; i < goals.size(); ++i)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/enemies/enemy_world.h"
+#include "tests/support/assert_capture.h"
 
 namespace sl::game::test {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(EnnemiePatrolTest, MeduimConeBlinksOffFourSecondsShowsHalfASecondBeforeSe
                             {10.6, true, false}, {11.1, true, true}};
     double now = 0;
     for (const Probe& p : probes) {
-        seconds(p.at - now);
+        gameSeconds(p.at - now);
         now = p.at;
         SCOPED_TRACE(p.at);
         EXPECT_EQ(e.field->activeSelf(), p.fieldShown);
@@ -80,36 +81,36 @@ TEST_F(EnnemiePatrolTest, MeduimConeBlinksOffFourSecondsShowsHalfASecondBeforeSe
 
 TEST_F(EnnemiePatrolTest, MeduimCountdownCutByTheBlinkingNeverAttacksAndHoldsTheNextCycle) {
     EnemyParts e = seeingEnemy(EnemyDiffuclty::Meduim);  // 0.3 s
-    seconds(6.4);                                        // searching since 4.5
+    gameSeconds(6.4);                                    // searching since 4.5
     ASSERT_TRUE(e.view->enabled());
     e.patrol->DetectPlayer(&thePlayer->transform());
     // At 6.5 the cone goes off; its countdown ends at 6.7 with the cone hidden.
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_FALSE(e.field->activeSelf());
     EXPECT_EQ(bus.losses, 0);
     EXPECT_TRUE(e.patrol->startDetect());
     // Searching again from 11.0; the stale countdown flag holds the cycle.
-    seconds(5.6);  // 12.5
+    gameSeconds(5.6);  // 12.5
     EXPECT_TRUE(e.view->enabled());
     EXPECT_EQ(bus.losses, 0);
     e.patrol->DetectPlayer(nullptr);
-    seconds(1.9);
+    gameSeconds(1.9);
     EXPECT_TRUE(e.view->enabled());
-    seconds(0.2);
+    gameSeconds(0.2);
     EXPECT_FALSE(e.view->enabled());
 }
 
 TEST_F(EnnemiePatrolTest, PlayerSeenForTheWholeDetectionTimeIsAttackedOnce) {
     EnemyParts e = seeingEnemy();  // 0.3 s
     e.patrol->DetectPlayer(&thePlayer->transform());
-    seconds(0.25);
+    gameSeconds(0.25);
     EXPECT_EQ(bus.losses, 0);
     // Further sightings do not restart a running countdown.
     e.patrol->DetectPlayer(&thePlayer->transform());
-    seconds(0.1);
+    gameSeconds(0.1);
     EXPECT_EQ(bus.losses, 1);
     EXPECT_FALSE(e.patrol->startDetect());
-    seconds(1);
+    gameSeconds(1);
     EXPECT_EQ(bus.losses, 1);
 }
 
@@ -117,12 +118,12 @@ TEST_F(EnnemiePatrolTest, OneScanWithoutThePlayerRestartsTheFullCountdown) {
     EnemyParts e = seeingEnemy();  // 0.3 s
     Transform* p = &thePlayer->transform();
     e.patrol->DetectPlayer(p);
-    seconds(0.2);
+    gameSeconds(0.2);
     e.patrol->DetectPlayer(nullptr);
     e.patrol->DetectPlayer(p);
-    seconds(0.25);  // 0.45 s after the first sighting
+    gameSeconds(0.25);  // 0.45 s after the first sighting
     EXPECT_EQ(bus.losses, 0);
-    seconds(0.1);  // 0.35 s after the second
+    gameSeconds(0.1);  // 0.35 s after the second
     EXPECT_EQ(bus.losses, 1);
 }
 
@@ -140,7 +141,7 @@ TEST_F(EnnemiePatrolTest, CountdownNeedsTheConeShownAndTheReportStillThePlayer) 
         EnemyParts e = seeingEnemy();
         e.patrol->DetectPlayer(&thePlayer->transform());
         e.field->setActive(false);
-        seconds(0.5);
+        gameSeconds(0.5);
         EXPECT_EQ(bus.losses, 0);
         world.destroy(*e.root);
     }
@@ -149,7 +150,7 @@ TEST_F(EnnemiePatrolTest, CountdownNeedsTheConeShownAndTheReportStillThePlayer) 
         EnemyParts e = seeingEnemy();
         Transform& other = point({1, 1, 1});
         e.patrol->DetectPlayer(&other);
-        seconds(0.5);
+        gameSeconds(0.5);
         EXPECT_EQ(bus.losses, 0);
     }
 }
@@ -188,6 +189,20 @@ TEST_F(EnnemiePatrolTest, WalksTheRouteFromTheSecondWaypointAndWraps) {
     EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
 }
 
+TEST_F(EnnemiePatrolTest, ARouteNoHandleOwnsIsRefusedNotLent) {
+    EnemyParts e = enemy({0, 0, 0});
+    Pathe loose;
+    loose.Points = {&point({0, 0, 0}), &point({0, 0, 4})};
+    const std::shared_ptr<Pathe> authored = e.patrol->pathe;
+    {
+        sl::test::AssertCapture checks;
+        EventController::sendPath.raise(&loose);
+        EXPECT_TRUE(checks.contains("patrol route")) << "the programmer error is reported";
+    }
+    EXPECT_EQ(e.patrol->pathe, authored) << "no handle that could outlive the record";
+    EXPECT_EQ(e.patrol->target.get(), nullptr);
+}
+
 TEST_F(EnnemiePatrolTest, RoutesForOtherNumbersAreIgnored) {
     EnemyParts e = enemy({0, 0, 0});
     e.patrol->EnnemieId = 3;
@@ -205,7 +220,7 @@ TEST_F(EnnemiePatrolTest, RouteWithoutWaypointsLeavesTheEnemyStanding) {
     EventController::sendPath.raise(empty.get());
     e.patrol->IsTask = true;
     EventController::sendPath.raise(empty.get());
-    seconds(3.5);
+    gameSeconds(3.5);
     EXPECT_EQ(e.patrol->target.get(), nullptr);
     EXPECT_EQ(e.root->transform().position(), Vec3{});
 }
@@ -217,12 +232,12 @@ TEST_F(EnnemiePatrolTest, TaskEnemyStandsThreeSecondsAtEveryWaypoint) {
     auto r = route(0, {{0, 0, 0}, {0, 0, 3}});
     EventController::sendPath.raise(r.get());
     startGame();
-    seconds(2.9);
+    gameSeconds(2.9);
     EXPECT_EQ(e.patrol->target.get(), nullptr);
     EXPECT_EQ(e.root->transform().position(), Vec3{});
-    seconds(0.2);
+    gameSeconds(0.2);
     EXPECT_EQ(e.patrol->target.get(), r->Points[1].get());
-    seconds(1.0);  // arrived: the next pause
+    gameSeconds(1.0);  // arrived: the next pause
     EXPECT_EQ(e.patrol->target.get(), nullptr);
     EXPECT_TRUE(e.patrol->startEneum());
 }

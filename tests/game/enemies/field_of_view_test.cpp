@@ -13,6 +13,17 @@ namespace {
 
 class FieldOfViewTest : public EnemyWorld {
 protected:
+    /// The shipped enemy with its eyes lifted to 1 unit and a cone of 10 units
+    /// over 90 degrees: the cases below are laid out round that cone.
+    EnemyParts enemy(Vec3 at, float yaw = 0.0f) {
+        EnemyParts e = EnemyWorld::enemy(at, yaw);
+        if (e.view) {
+            e.view->transform().setLocalPosition({0, 1, 0});
+            e.view->viewRadius = 10;
+            e.view->viewAngle = 90;
+        }
+        return e;
+    }
     /// One scan after the enemy was told it sees `p`, so that a report of
     /// none shows.
     Transform* scan(EnemyParts& e, Object& p) {
@@ -165,10 +176,10 @@ TEST_F(FieldOfViewTest, DrawingFollowsTheGameStartAndStopsWhenDisabled) {
 }
 
 TEST_F(FieldOfViewTest, ConeFlashesRedAndGreenEveryFourTenthsWhileItSeesSomething) {
-    world.addSystem<TweenSystem>(world);
     EnemyParts e = enemy({0, 0, 0});
+    // The shipped cone's own flasher, on a material whose colour is known.
+    auto& flash = *e.field->getComponent<FieldMaterialController>();
     e.field->setActive(true);
-    auto& flash = e.field->addComponent<FieldMaterialController>();
     auto* cone = e.field->getComponent<MeshRenderer>();
     cone->setSharedMaterial(std::make_shared<Material>("cone", Color::white()));
     flash.view = e.view;
@@ -189,15 +200,15 @@ TEST_F(FieldOfViewTest, ConeFlashesRedAndGreenEveryFourTenthsWhileItSeesSomethin
                             {0.75, flash.greenColor}};
     double now = 0;
     for (const Probe& p : probes) {
-        seconds(p.at - now);
+        gameSeconds(p.at - now);
         now = p.at;
         EXPECT_EQ(cone->drawColor(0), p.colour) << p.at;
     }
     // Nothing seen any more: the running cycle ends green and no other starts.
     e.view->visibleTargets.clear();
-    seconds(0.1);
+    gameSeconds(0.1);
     EXPECT_FALSE(flash.startColor());
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_EQ(cone->drawColor(0), flash.greenColor);
     EXPECT_FALSE(flash.startColor());
 }

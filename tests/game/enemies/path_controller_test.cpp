@@ -62,9 +62,9 @@ TEST_F(PathControllerTest, DeadRouteGoesToTheFirstReserveAfterTheHandOverDelay) 
     one.object().setActive(false);
     EXPECT_FALSE(a->isAlive);
     ASSERT_EQ(controller->ennemeis.size(), 2u) << "the dead enemy leaves the list";
-    seconds(0.65);
+    gameSeconds(0.65);
     EXPECT_EQ(first.EnnemieId, -1);
-    seconds(0.1);
+    gameSeconds(0.1);
     EXPECT_EQ(first.EnnemieId, 1);
     EXPECT_EQ(first.pathe, a);
     EXPECT_TRUE(a->isAlive);
@@ -84,9 +84,9 @@ TEST_F(PathControllerTest, TwoDeathsWithinTheDelayRecruitTwoReservesOntoTheSameR
     frames(1);
     startGame();
     one.object().setActive(false);
-    seconds(0.1);
+    gameSeconds(0.1);
     two.object().setActive(false);
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_EQ(r1.EnnemieId, 1);
     EXPECT_EQ(r2.EnnemieId, 1);
     EXPECT_EQ(r1.pathe, a);
@@ -106,7 +106,7 @@ TEST_F(PathControllerTest, DeathWithEveryRouteWalkedHandsNothingOver) {
     // The killed one is a reserve: its own route is not one of the level's.
     reserve.object().setActive(false);
     EXPECT_EQ(bus.downs.size(), 1u);
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_EQ(other.EnnemieId, -2);
 }
 
@@ -120,7 +120,7 @@ TEST_F(PathControllerTest, RouteAuthoredDeadIsHandedOverAtTheFirstDeathOfTheLeve
     startGame();
     // A bonus-level style report with no enemy still runs the hand-over.
     EventController::ennemieDown.raise(nullptr);
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_EQ(reserve.EnnemieId, 7);
     EXPECT_EQ(reserve.pathe, orphan);
     EXPECT_TRUE(orphan->isAlive);
@@ -135,7 +135,7 @@ TEST_F(PathControllerTest, HandOverStopsWithTheControllersObject) {
     startGame();
     one.object().setActive(false);
     controller->object().setActive(false);
-    seconds(1.0);
+    gameSeconds(1.0);
     EXPECT_EQ(reserve.EnnemieId, -1);
 }
 

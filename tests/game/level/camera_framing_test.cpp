@@ -61,13 +61,13 @@ protected:
             },
             5))
             << "play blends to the follow view";
-        seconds(0.5);
+        realSeconds(0.5);
     }
 };
 
 TEST_P(CameraFraming, TheOverviewShowsEveryEnemyAndHazardAndPlayComesCloser) {
     startAtLevel(GetParam());
-    seconds(2.5);  // the cover fades and the view settles on the overview
+    realSeconds(2.5);  // the cover fades and the view settles on the overview
     ASSERT_EQ(world->system<CameraSystem>()->activeCamera(),
               world->find(levelPath() + "/Overview")->getComponent<VirtualCamera>());
     for (Object* e : world->findAllWithTag("Ennemie")) {

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
+#include "game/enemies/money.h"
 #include "game/rewards/free_coin.h"
 #include "tests/game/support/flow_world.h"
 
@@ -149,9 +150,9 @@ TEST_F(LevelFlow, AQuitAnyTimeAfterTheWinKeepsTheNextLevelAndTheWinsCoins) {
         toLevelScene();
         play();
         killEnemies(1);
-        seconds(quitAt);
+        realSeconds(quitAt);
         stop();  // the program ends here, as a quit or a kill does
-        const auto saved = SaveLoad::read(SaveLoad::filePath(data_->path())).data;
+        const auto saved = SaveLoad::read(SaveLoad::filePath(data.path())).data;
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->level, 3);
         EXPECT_EQ(saved->coins, 50);
@@ -241,6 +242,22 @@ TEST_F(LevelFlow, ABonusLevelPaysSevenCoinsPerEnemy) {
     EXPECT_EQ(profile().level, 7);
 }
 
+TEST_F(LevelFlow, AKillDropsCoinsInABonusLevelOnly) {
+    struct Case {
+        int level;
+        bool coins;
+    };
+    for (const Case c : {Case{6, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.level);
+        freshData();
+        startAtLevel(c.level);
+        play();
+        killEnemies(1);
+        // The corpse drops them as it starts; they wait a second before flying.
+        EXPECT_EQ(until([&] { return !world->findObjectsOfType<Money>().empty(); }, 0.5), c.coins);
+    }
+}
+
 TEST_F(LevelFlow, TheBonusLevelsWanderersWalkRoundItsCentralBox) {
     startAtLevel(11);
     ASSERT_TRUE(until([&] { return active("Levels/Level11"); }, 1));
@@ -278,7 +295,7 @@ TEST_F(LevelFlow, ALossFreezesTheGameAndRetryReloadsTheScene) {
     EXPECT_TRUE(control()->lost());
     // Frozen: the kill button lies under the loss panel.
     EXPECT_FALSE(tap("MovementController", "OnClickKillEvent").ok);
-    seconds(1);
+    realSeconds(1);
     EXPECT_EQ(profile().level, 2);
     ASSERT_TRUE(tap("GameControl", "RestartScene").ok);
     frames(2);
@@ -317,16 +334,16 @@ TEST_F(LevelFlow, HoweverThePanelIsLeftTheWinPaysOnceAndItsPackageStepComesOnce)
             case Way::nextAtOnce:
                 break;
             case Way::nextWhileWaiting:
-                seconds(2);
+                realSeconds(2);
                 break;
             case Way::nextAfterProgress:
                 ASSERT_TRUE(until([&] { return control()->coinsCountedIn(); }, 5));
                 break;
             case Way::skinMenu:
             case Way::skinMenuCounting:
-                seconds(c.way == Way::skinMenu ? 1 : 3.2);
+                realSeconds(c.way == Way::skinMenu ? 1 : 3.2);
                 manager().OpenSkinMenu();
-                seconds(5);
+                realSeconds(5);
                 EXPECT_EQ(find("GameControl/Canvas/BGspecialProgress").activeSelf(),
                           c.way == Way::skinMenuCounting);
                 manager().CloseSkinMenu();
@@ -389,14 +406,14 @@ TEST_F(LevelFlow, X3AtAnyMomentOfThePanelPays200InAllAndTheProgressScreenStillCo
         RaiseLog wins(EventController::gameWin, world);
         winFirstLevel("rewarded=ready,interstitial=ready,outcome=reward,duration=0");
         ASSERT_TRUE(until([&] { return active(kWin); }, 3));
-        seconds(tapAt);
+        realSeconds(tapAt);
         ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
         ASSERT_TRUE(until([&] { return GameControl::IsRewardedAfterWin; }, 2));
         EXPECT_EQ(profile().coins, 200);
         EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
         EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of 200");
         ASSERT_TRUE(until([&] { return active("GameControl/Canvas/BGspecialProgress"); }, 4));
-        seconds(1.5);
+        realSeconds(1.5);
         EXPECT_EQ(profile().coins, 200) << "the count shows; it pays nothing more";
         EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
         EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
@@ -412,7 +429,7 @@ TEST_F(LevelFlow, AClosedX3VideoLeavesTheRequestSetForAnotherScreensReward) {
     winFirstLevel("rewarded=ready,interstitial=ready,outcome=close,duration=0");
     ASSERT_TRUE(until([&] { return control()->shownCoins() == 50; }, 6));
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
-    seconds(1);
+    realSeconds(1);
     EXPECT_EQ(profile().coins, 50);  // closed early: no reward
     EXPECT_TRUE(control()->IsBonuseReward);
     ASSERT_NE(world->find(std::string(kWin) + "/Bonus", true), nullptr);
@@ -471,13 +488,13 @@ TEST_F(LevelFlow, LeavingWithoutTheBonusAsksForAnInterstitialOnlyWhenNoVideoWasA
 
 TEST_F(LevelFlow, TheNextLevelButtonEndsAOneLevelSkinTrial) {
     winFirstLevel();
-    Skin trial;
     SharedFlags::nbtest = 1;
-    SharedFlags::skinSetter = &trial;
+    SharedFlags::skinSetter = SkinHandle(profile().skins.asset, &profile().skins->allSkins.back());
+    ASSERT_NE(SharedFlags::skinSetter.get(), nullptr);
     ASSERT_TRUE(until([&] { return active(kWin); }, 3));
     ASSERT_TRUE(tap("GameControl", "LoadScene").ok);
     EXPECT_EQ(SharedFlags::nbtest, 0);
-    EXPECT_EQ(SharedFlags::skinSetter, nullptr);
+    EXPECT_EQ(SharedFlags::skinSetter.get(), nullptr);
 }
 
 TEST_F(LevelFlow, TheSkinMenuSoftensTheCameraUntil0_2sAfterTheLastSwitch) {
@@ -491,14 +508,14 @@ TEST_F(LevelFlow, TheSkinMenuSoftensTheCameraUntil0_2sAfterTheLastSwitch) {
     EXPECT_FALSE(active("Levels/Level2"));
     EXPECT_TRUE(active("SkinMenu"));
     EXPECT_EQ(brain.defaultBlendTime, 0.4f);
-    seconds(0.1);
+    realSeconds(0.1);
     manager().CloseSkinMenu();
     EXPECT_TRUE(active("GameControl"));
     EXPECT_TRUE(active("Levels/Level2"));
     EXPECT_FALSE(active("SkinMenu"));
-    seconds(0.15);  // 0.25 s after the first call: the restarted routine still waits
+    realSeconds(0.15);  // 0.25 s after the first call: the restarted routine still waits
     EXPECT_EQ(brain.defaultBlendTime, 0.4f);
-    seconds(0.1);
+    realSeconds(0.1);
     EXPECT_EQ(brain.defaultBlendTime, 2.0f);
 }
 

@@ -29,12 +29,12 @@ TEST_F(DecorationFixture, AnEarlierTapEndsALaterShake) {
     const double first = world->time().time;
     EventController::startKillEvent.raise();
     EXPECT_FLOAT_EQ(noise.amplitudeGain, 1);
-    seconds(0.3);
+    gameSeconds(0.3);
     EventController::startKillEvent.raise();
     EXPECT_FLOAT_EQ(noise.amplitudeGain, 1);
     ASSERT_TRUE(until([&] { return noise.amplitudeGain == 0; }, 1));
     EXPECT_NEAR(world->time().time - first, 0.5, 1.5 * kDt);
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_FLOAT_EQ(noise.amplitudeGain, 0) << "the later shake does not come back";
 }
 

@@ -79,7 +79,7 @@ TEST_F(DoorFixture, ALockedDoorTellsOnceOnArrivalAndOnceOnLeaving) {
     EXPECT_TRUE(rig.marker->activeSelf());
     EXPECT_EQ(rig.door->IndexDoor, 1);
 
-    seconds(3);  // six more checks while he stays
+    gameSeconds(3);  // six more checks while he stays
     EXPECT_EQ(required.count(), 1u);
     EXPECT_FALSE(rig.open());
     EXPECT_TRUE(rig.solid->enabled());
@@ -88,7 +88,7 @@ TEST_F(DoorFixture, ALockedDoorTellsOnceOnArrivalAndOnceOnLeaving) {
     ASSERT_TRUE(until([&] { return required.count() > 1; }, kCheck));
     EXPECT_EQ(std::get<0>(required.calls[1]), false);
     EXPECT_FALSE(rig.marker->activeSelf());
-    seconds(2);
+    gameSeconds(2);
     EXPECT_EQ(required.count(), 2u);
 }
 
@@ -99,7 +99,7 @@ TEST_F(DoorFixture, AKilledCarrierUnlocksEveryDoorOfItsColourOnly) {
     DoorRig blue = door(CardType::blue, {0, 0, 3});
     EnnemieCard& card = carrier(CardType::red);
     EventController::gameStart.raise(true);
-    seconds(1);
+    gameSeconds(1);
     EXPECT_TRUE(red.marker->activeSelf());
     EXPECT_FALSE(red.open());
 
@@ -174,7 +174,7 @@ TEST_F(DoorFixture, OnlyTheColliderOfThePlayerCounts) {
     other.setTag("PLayer");  // a tag is not enough: the targeting component marks him
     other.addComponent<CharacterController>();
     door(CardType::red, {});
-    seconds(1.5);
+    gameSeconds(1.5);
     EXPECT_EQ(required.count(), 0u);
 }
 

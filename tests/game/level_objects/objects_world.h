@@ -1,8 +1,7 @@
-// A small level for the level objects: the engine's modules, the level
-// objects' component types over the shipped assets, and a player stand-in: a
-// capsule tagged "PLayer" carrying components registered under the names of
-// the player's targeting and movement components, which is how the level
-// objects recognise him. Frames are 1/60 s, stepped by hand.
+// A small level for the level objects: the game set up as the program does
+// over the shipped assets, and the shipped player, whom the level objects
+// recognise by his tag and the registered names of his targeting and movement
+// components. Frames are 1/60 s, stepped by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,16 +17,9 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine_setup.h"
-#include "game/level_objects/level_objects_registration.h"
-#include "tests/game/support/statics_reset.h"
-#include "tests/support/temp_folder.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace sl::game::test {
-
-/// Stands for the player's targeting component (doors look for it).
-struct TargetingStandIn : Component {};
-/// Stands for the player's movement component (pads ask whether it is on).
-struct MovementStandIn : Component {};
 
 /// Counts the raises of an event and keeps the last arguments.
 template <class Event, class... Args>
@@ -46,42 +38,15 @@ private:
     Event& event_;
 };
 
-class ObjectsWorld : public ::testing::Test, private StaticsReset {
+/// The level objects with the game around them as the program sets it up;
+/// the player is the shipped one, which the level objects recognise only by
+/// the registered names of his components.
+class ObjectsWorld : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
     ObjectsWorld() {
-        registerEngineComponents(registry);
-        registerLevelObjectComponents(registry);
-        registry.add<TargetingStandIn>("PlayerEvents");
-        registry.add<MovementStandIn>("PlayerMovement");
         owned = std::make_unique<World>(registry);
         world = owned.get();
-        world->assets().setRoot(std::string(SL_SOURCE_DIR) + "/assets");
-        std::string error;
-        EXPECT_TRUE(installEngineSystems(*world, {data.path(), Culture::invariant(), ""}, error))
-            << error;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->advance(kDt);
-    }
-    /// Frames until `s` more seconds of game time have passed.
-    void seconds(double s) {
-        const double end = world->time().time + s - 1e-9;
-        while (world->time().time < end)
-            world->advance(kDt);
-    }
-    template <class P>
-    bool until(P pred, double maxSeconds) {
-        const double end = world->time().unscaledTime + maxSeconds;
-        while (!pred()) {
-            if (world->time().unscaledTime >= end)
-                return false;
-            world->advance(kDt);
-        }
-        return true;
+        installGame(*world);
     }
 
     Object& object(const std::string& name, Vec3 position = {}, Object* parent = nullptr) {
@@ -94,15 +59,13 @@ protected:
         return *o;
     }
 
-    /// The player stand-in standing on the ground at `position`.
+    /// The shipped player standing at `position` on a floor (made with him:
+    /// he falls as the game's player does).
     Object& player(Vec3 position) {
-        Object& p = object("Player", position);
-        p.setTag("PLayer");
-        auto& cc = p.addComponent<CharacterController>();
-        cc.center = {0, 1, 0};
-        p.addComponent<TargetingStandIn>();
-        p.addComponent<MovementStandIn>();
-        return p;
+        Object& floor = object("Floor", {position.x, -0.5f, position.z});
+        floor.setStatic(true);
+        floor.addComponent<BoxCollider>().size = {80, 1, 80};
+        return spawn("templates/player.json", position);
     }
     /// Teleports the player's capsule (as a scripted walk would end up).
     void walkTo(Object& p, Vec3 position) {
@@ -119,8 +82,6 @@ protected:
         return source;
     }
 
-    sl::test::TempFolder data;
-    ComponentRegistry registry;
     std::unique_ptr<World> owned;
     World* world = nullptr;
 };

@@ -46,7 +46,7 @@ TEST_P(ShippedKeys, TheWinPanelShowsTheChaptersKeysAndFillsThisLevelsOne) {
     ASSERT_EQ(keys->gameControl.get(), control()) << "reads the level's own controller";
     ASSERT_EQ(keys->AmountImage.size(), 5u);
     // The new key is full after 20 steps of at least 0.02 s (two frames each).
-    seconds(1.0);
+    realSeconds(1.0);
     for (int i = 0; i < 5; ++i) {
         Image* slot = keys->AmountImage[static_cast<std::size_t>(i)].get();
         ASSERT_NE(slot, nullptr);
@@ -106,7 +106,7 @@ TEST_F(ShippedLevelPieces, EachKillTapShakesTheFollowCameraForHalfASecond) {
 
     ASSERT_TRUE(tap("MovementController", "OnClickKillEvent").ok);
     EXPECT_EQ(noise->amplitudeGain, 1);
-    seconds(0.3);
+    realSeconds(0.3);
     EXPECT_EQ(noise->amplitudeGain, 1);
     // A second tap 0.3 s on: the first one's reset still ends the shake.
     ASSERT_TRUE(tap("MovementController", "OnClickKillEvent").ok);

@@ -11,6 +11,7 @@
 #include "game/level/game_control.h"
 #include "game/level_objects/teleport_groupe.h"
 #include "game/level_objects/teleport_system.h"
+#include "game/player/player_movement.h"
 #include "tests/game/level_objects/objects_world.h"
 
 namespace sl::game::test {
@@ -36,7 +37,7 @@ protected:
         main.addComponent<sl::Camera>();
         brain = &main.addComponent<CameraBrain>();
         me = &player({0, 0, -20});
-        movement = me->getComponent<MovementStandIn>();
+        movement = me->getComponent<PlayerMovement>();
         Object& level = object("GameControl");
         level.setActive(false);
         auto& gc = level.addComponent<GameControl>();
@@ -184,9 +185,9 @@ TEST_F(TeleportSequence, BrowsingAndConfirmingPlaceThePlayerAtTheChosenPad) {
     EXPECT_FALSE(b.camera->activeSelf());
     EXPECT_TRUE(a.open->activeSelf()) << "the start pad left by browsing keeps its open look";
 
-    seconds(0.18);
+    gameSeconds(0.18);
     EXPECT_FLOAT_EQ(brain->defaultBlendTime, 0);
-    seconds(0.04);
+    gameSeconds(0.04);
     EXPECT_FLOAT_EQ(brain->defaultBlendTime, 2);
 
     // Out again from the same pad: only the new exit shows its effect.

@@ -15,34 +15,14 @@
 namespace sl::game::test {
 namespace {
 
-class TemplateFixture : public ::testing::Test, private StaticsReset {
+class TemplateFixture : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
     TemplateFixture() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-        const std::string assets = std::string(SL_SOURCE_DIR) + "/assets";
-        std::string error;
-        auto project = Project::load(assets, error);
-        EXPECT_TRUE(project) << error;
-        loader = std::make_unique<ContentLoader>(*project);
         world = std::make_unique<World>(registry);
-        world->assets().setRoot(assets);
-        world->setSceneSource(loader.get());
-        EXPECT_TRUE(installEngineSystems(*world, {data.path(), Culture::invariant(), ""}, error))
-            << error;
-        installGameModules(*world);
+        installGame(*world);
     }
 
-    Object& place(const std::string& file, Vec3 at = {}) {
-        std::string error;
-        Object* t = loader->loadTemplate(*world, "templates/" + file, error);
-        EXPECT_NE(t, nullptr) << error;
-        if (!t)
-            return world->createObject("missing");
-        return world->instantiate(*t, at, Quat::identity());
-    }
+    Object& place(const std::string& file, Vec3 at = {}) { return spawn("templates/" + file, at); }
 
     /// The stretches of game time (start, end) in which `armed` held, over `seconds`.
     template <class F>
@@ -61,9 +41,6 @@ protected:
         return spans;
     }
 
-    sl::test::TempFolder data;
-    ComponentRegistry registry;
-    std::unique_ptr<ContentLoader> loader;
     std::unique_ptr<World> world;
 };
 

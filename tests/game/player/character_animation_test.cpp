@@ -28,6 +28,9 @@ protected:
             held.setActive(false);
         }
         character->DiscObject = &hand;
+        // Only these two have templates here, and no shot has one yet.
+        character->Disc1 = character->Disc3 = character->Shield_CaptainAmerica = nullptr;
+        character->IronmanBullet = character->GogoBullet = nullptr;
         character->Disc2 = &projectileTemplate("Disc2");
         character->Spear = &projectileTemplate("Spear");
         Object& hands = model.addChild(world.createDetached("Hands"));
@@ -61,13 +64,13 @@ TEST_F(CharacterAnimationTest, AKnifeKillFreezesWalkingUntilTheClipsEnd) {
     stick->setHeld(1, 0);
     frames(3);  // found, locked, the clip starts
     ASSERT_EQ(animator->currentState(), "Knife");
-    seconds(0.3);
+    gameSeconds(0.3);
     EXPECT_FALSE(movement->enabled()) << "the hit stops walking";
     const Vec3 at = position();
-    seconds(0.1);
+    gameSeconds(0.1);
     EXPECT_FALSE(foe.activeSelf());
     EXPECT_EQ(position(), at) << "no walking while the clip holds it off";
-    seconds(0.2);
+    gameSeconds(0.2);
     EXPECT_TRUE(movement->enabled()) << "EnableMvt at the clip's end";
     frames(2);
     EXPECT_GT(position().x, at.x);
@@ -79,16 +82,16 @@ TEST_F(CharacterAnimationTest, AThrowKeepsWalkingAndPicksTheProjectileByTheHeldM
     Object& foe = enemy("Foe", {0, 0, 5});
     frames(3);
     ASSERT_EQ(animator->currentState(), "Disc");
-    seconds(0.3);  // the release frame
+    gameSeconds(0.3);  // the release frame
     EXPECT_TRUE(movement->enabled()) << "throws do not stop walking";
     ASSERT_EQ(projectiles("Spear").size(), 1u);
     EXPECT_TRUE(projectiles("Disc2").empty());
     ShootBale& spear = *projectiles("Spear")[0]->getComponent<ShootBale>();
     EXPECT_EQ(spear.homingTarget(), &foe.transform());
     EXPECT_FALSE(character->DiscObject->activeSelf()) << "the weapon left the hand";
-    seconds(0.35);
+    gameSeconds(0.35);
     EXPECT_TRUE(character->DiscObject->activeSelf()) << "back 0.3 s later";
-    seconds(0.4);
+    gameSeconds(0.4);
     EXPECT_FALSE(foe.activeSelf()) << "struck in flight";
 }
 
@@ -153,7 +156,7 @@ TEST_F(CharacterAnimationTest, HandsShowWhenAWeaponComesIntoUse) {
     // No profile: the default weapon rule sets the kind by itself.
     Object& hands = *character->Hands;
     EXPECT_FALSE(hands.activeSelf());
-    seconds(0.35);
+    gameSeconds(0.35);
     ASSERT_EQ(SharedFlags::weopenType, WeopenType::Knife);
     frames(1);
     EXPECT_TRUE(hands.activeSelf());

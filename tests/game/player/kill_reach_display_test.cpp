@@ -35,7 +35,7 @@ TEST_F(KillReachDisplayTest, TheButtonLightsWhileTheGuardIsInReach) {
     EXPECT_TRUE(ring.activeSelf());
     EXPECT_EQ(face.color, display->readyColor);
     const float s0 = ring.transform().localScale().x;
-    seconds(0.12);
+    realSeconds(0.12);
     EXPECT_NE(ring.transform().localScale().x, s0) << "the ring pulses, also under the paused game";
 
     killEnemies();

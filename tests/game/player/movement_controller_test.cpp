@@ -72,7 +72,7 @@ TEST_F(MovementControllerTest, WithADiscTheButtonRefusesASecondPressWithinATenth
     EXPECT_FALSE(tapKill().ok) << "greyed out";
     frames(3);
     EXPECT_FALSE(tapKill().ok);
-    seconds(0.1);
+    gameSeconds(0.1);
     EXPECT_TRUE(tapKill().ok);
     EXPECT_EQ(presses->kills, 2);
 }
@@ -102,7 +102,7 @@ TEST_F(MovementControllerTest, SpaceAndTheControllersAPressTheKillButton) {
     frames(1);
     EXPECT_EQ(presses->kills, 1) << "greyed out by the disc's cool-down, as for a finger";
     input.gamepadButtonEvent(GamepadButton::A, false);
-    seconds(0.15);
+    gameSeconds(0.15);
     input.gamepadButtonEvent(GamepadButton::A, true);
     frames(1);
     EXPECT_EQ(presses->kills, 2);
@@ -136,13 +136,13 @@ TEST_F(MovementControllerTest, TheTeleportButtonWaitsForARunningAttack) {
     EventController::startKillEvent.raise();
     buttons->EnterToTeleport();
     EXPECT_TRUE(presses->teleports.empty()) << "during the attack";
-    seconds(0.4);  // hit and removal done, the clip still holds walking off
+    gameSeconds(0.4);  // hit and removal done, the clip still holds walking off
     ASSERT_FALSE(foe.activeSelf());
     ASSERT_FALSE(movement->enabled());
     buttons->EnterToTeleport();
     EXPECT_TRUE(presses->teleports.empty());
     EXPECT_TRUE(teleportButton().activeSelf()) << "still there to press afterwards";
-    seconds(0.3);
+    gameSeconds(0.3);
     ASSERT_TRUE(movement->enabled());
     buttons->EnterToTeleport();
     EXPECT_EQ(presses->teleports.size(), 1u);

@@ -150,10 +150,10 @@ TEST_F(PlayerEventsTest, WithAutoFocusOffTheKillButtonStartsTheAttack) {
     EXPECT_TRUE(events->attacking());
     EXPECT_TRUE(animator->isTriggerSet("attackknife"));
     // The clip's hit frame takes the target; the player snaps to face it.
-    seconds(0.32);
+    gameSeconds(0.32);
     EXPECT_FALSE(movement->enabled()) << "the knife's hit stops walking";
     EXPECT_NEAR(forward().x, 1, 1e-4f);
-    seconds(0.15);
+    gameSeconds(0.15);
     EXPECT_FALSE(foe.activeSelf());
     EXPECT_FALSE(events->attacking());
 }
@@ -217,7 +217,7 @@ TEST_F(PlayerEventsTest, AKillHandsTheVictimToTheDeathEffectInItsColourThenSwitc
     frames(1);
     events->KillEvent(nullptr);
     EXPECT_TRUE(foe.activeSelf()) << "0.1 s later";
-    seconds(0.1);
+    gameSeconds(0.1);
     frames(1);
     EXPECT_FALSE(foe.activeSelf());
     EXPECT_TRUE(corpseRef.activeSelf());
@@ -267,7 +267,7 @@ TEST_F(PlayerEventsTest, TheVictimsColourComesFromItsKindAndTheLevel) {
             foe.getComponent<EnnemeieBonuse>()->MaterialColor = Color(0, 0, 1, 1);
         frames(1);
         events->KillEvent(&foe.transform());
-        seconds(0.2);
+        gameSeconds(0.2);
         EXPECT_FALSE(foe.activeSelf());
         EXPECT_EQ(corpseRef.activeSelf(), c.expected != 0);
         const Color colours[] = {Color::black(), Color(1, 0, 0, 1), Color(0, 0, 1, 1)};
@@ -295,7 +295,7 @@ TEST_F(PlayerEventsTest, AVictimStruckTwiceLeavesOneCorpse) {
     // Two projectiles land on the same enemy in the same moment.
     events->KillEvent(&foe.transform());
     events->KillEvent(&foe.transform());
-    seconds(0.2);
+    gameSeconds(0.2);
     EXPECT_TRUE(deaths.ennemyDeaths[0].statut);
     EXPECT_FALSE(deaths.ennemyDeaths[1].statut);
 }
@@ -303,9 +303,9 @@ TEST_F(PlayerEventsTest, AVictimStruckTwiceLeavesOneCorpse) {
 TEST_F(PlayerEventsTest, TheDefaultWeaponComesWhenNoneIsInUse) {
     profile();
     start(WeopenType::none, false);
-    seconds(0.2);
+    gameSeconds(0.2);
     EXPECT_EQ(SharedFlags::weopenType, WeopenType::none) << "0.3 s after the player is enabled";
-    seconds(0.15);
+    gameSeconds(0.15);
     EXPECT_EQ(SharedFlags::weopenType, WeopenType::Knife);
     EXPECT_EQ(heard->useSkin, 1);
     EXPECT_EQ(catalogueEntry("Knife1").state, SkinState::useIt);
@@ -325,7 +325,7 @@ TEST_F(PlayerEventsTest, TheDefaultWeaponComesWhenNoneIsInUse) {
 TEST_F(PlayerEventsTest, AWeaponInUseIsKept) {
     profile();
     start(WeopenType::Disc, false);
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_EQ(SharedFlags::weopenType, WeopenType::Disc);
     EXPECT_EQ(heard->useSkin, 0);
 }
@@ -334,13 +334,13 @@ TEST_F(PlayerEventsTest, AHitThatFindsNobodyEndsTheAttack) {
     start(WeopenType::Knife, false);
     EventController::startKillEvent.raise();
     ASSERT_TRUE(events->attacking());
-    seconds(0.6);  // the clip reaches its hit frame with no target
+    gameSeconds(0.6);  // the clip reaches its hit frame with no target
     EXPECT_FALSE(events->attacking());
     // And the next press starts a new attack.
     Object& foe = enemy("Foe", {0, 0, 2});
     frames(1);
     EventController::startKillEvent.raise();
-    seconds(0.5);
+    gameSeconds(0.5);
     EXPECT_FALSE(foe.activeSelf());
 }
 
@@ -349,7 +349,7 @@ TEST_F(PlayerEventsTest, SwitchingThePlayerOffMidAttackDoesNotLockTheNextAttacks
     Object& foe = enemy("Foe", {0, 0, 2});
     frames(1);
     EventController::startKillEvent.raise();
-    seconds(0.27);  // hit: the removal is pending
+    gameSeconds(0.27);  // hit: the removal is pending
     player->setActive(false);
     frames(10);
     EXPECT_TRUE(foe.activeSelf()) << "the pending removal stopped with the player";
@@ -366,7 +366,7 @@ TEST_F(PlayerEventsTest, WithAutoFocusOffATargetThatLeavesIsForgotten) {
     frames(1);
     EXPECT_EQ(target(), nullptr);
     EventController::startKillEvent.raise();
-    seconds(0.6);
+    gameSeconds(0.6);
     EXPECT_TRUE(foe.activeSelf()) << "the kill button reaches nobody far away";
 }
 
@@ -394,11 +394,11 @@ TEST_F(PlayerEventsTest, AfterTheWinNothingIsAttackedAndHazardsDoNotKill) {
     EventController::startKillEvent.raise();
     EXPECT_FALSE(events->attacking());
     events->KillEvent(&foe.transform());
-    seconds(0.3);
+    gameSeconds(0.3);
     EXPECT_TRUE(foe.activeSelf());
     EventController::deathWithLaser.raise();
     EventController::deathWithSpike.raise();
-    seconds(0.3);
+    gameSeconds(0.3);
     EXPECT_EQ(heard->gameLoose, 0);
 }
 
@@ -418,7 +418,7 @@ TEST_F(PlayerEventsTest, LaserAndSpikeHitsLoseTheLevel) {
     EventController::deathWithSpike.raise();
     EXPECT_TRUE(events->BloodObj->activeSelf());
     EXPECT_EQ(heard->gameLoose, 1);
-    seconds(0.12);
+    gameSeconds(0.12);
     EXPECT_EQ(heard->gameLoose, 2) << "0.1 s after the blood shows";
 }
 

@@ -1,9 +1,7 @@
 // A small world for the player's tests: the engine and game set up as the
-// program does, a floor, and a player built like the shipped template (root
-// with the capsule controller, PlayerMovement and PlayerEvents; a model child
-// with the player's state machine and CharacterAnimation) held by a joystick.
-// Enemies are the shipped templates, loaded through the content loader, so
-// that what touches them meets the collider the game ships (a trigger).
+// program does, a floor, and the shipped player template held by a joystick.
+// Enemies are the shipped templates too, so that what touches them meets the
+// collider the game ships (a trigger).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,8 +24,8 @@
 #include "game/player/player_events.h"
 #include "game/player/player_movement.h"
 #include "game/profile/singleton.h"
+#include "tests/game/support/game_fixture.h"
 #include "tests/game/support/profile_fixture.h"
-#include "tests/game/support/statics_reset.h"
 
 namespace sl::game::test {
 
@@ -36,33 +34,10 @@ inline constexpr int kEnnemieLayer = 9;
 inline constexpr int kObstacleLayer = 10;
 inline constexpr int kFloorLayer = 11;
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    PlayerFixture() { installGame(world); }
 
-    PlayerFixture() : world(registry) {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-        world.assets().setRoot(assetsDir());
-        std::string error;
-        auto project = Project::load(assetsDir(), error);
-        EXPECT_TRUE(project) << error;
-        if (project) {
-            loader = std::make_unique<ContentLoader>(*project);
-            world.setSceneSource(loader.get());
-        }
-        EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), ""}, error))
-            << error;
-        installGameModules(world);
-    }
-
-    static std::string assetsDir() { return std::string(SL_SOURCE_DIR) + "/assets"; }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world.advance(kDt);
-    }
-    void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
     PhysicsWorld& physics() { return PhysicsWorld::in(world); }
 
     Object& box(const std::string& name, Vec3 center, Vec3 size, int layer) {
@@ -78,15 +53,6 @@ protected:
     /// A wall on the obstacle layer between two points of the floor.
     Object& wall(Vec3 center, Vec3 size) { return box("Wall", center, size, kObstacleLayer); }
 
-    /// A copy of a shipped template ("templates/x.json") at `position`.
-    Object& spawn(const std::string& file, Vec3 position, float yaw = 0) {
-        std::string error;
-        Object* t = loader ? loader->loadTemplate(world, file, error) : nullptr;
-        EXPECT_TRUE(t) << file << ": " << error;
-        if (!t)
-            return world.createObject("missing " + file);
-        return world.instantiate(*t, position, Quat::euler(0, yaw, 0));
-    }
     /// A shipped enemy ("ennemie", "drone" or "ennemie_bonus") standing at
     /// `position`; it waits for the level's start, so it stands still.
     Object& enemy(const std::string& name, Vec3 position, const std::string& kind = "ennemie") {
@@ -95,57 +61,26 @@ protected:
         return o;
     }
 
-    /// The player at `position`, facing +z, with the given auto-focus. The
-    /// weapon kind is set first so that no default weapon is equipped unasked.
+    /// The shipped player ("templates/player.json") at `position`, facing
+    /// +z, with the given auto-focus, held by a joystick of his own.
     void makePlayer(Vec3 position = {}, bool autoFocus = true) {
         auto stickObject = world.createDetached("Stick");
         stick = &stickObject->addComponent<Joystick>();
         world.attachRoot(std::move(stickObject));
 
-        auto root = world.createDetached("Player");
-        root->setTag("PLayer");
-        root->setLayer(kPlayerLayer);
-        root->transform().setPosition(position);
-        controller = &root->addComponent<CharacterController>();
-        // The skin keeps the capsule 0.08 off the floor: the feet rest at y = 0.
-        controller->center = {0, 0.98f, 0};
-        controller->radius = 0.35f;
-        controller->height = 1.8f;
-        movement = &root->addComponent<PlayerMovement>();
-        events = &root->addComponent<PlayerEvents>();
-        auto model = world.createDetached("Model");
-        addRig(*model);
-        animator = &model->addComponent<Animator>();
-        animator->controller.name = "player";
-        animator->controller.asset = world.assets().get<AnimatorController>("player");
-        EXPECT_TRUE(animator->controller.asset);
-        character = &model->addComponent<CharacterAnimation>();
-        Object& modelRef = root->addChild(std::move(model));
-
-        movement->playerEvents = events;
-        movement->controller = controller;
-        movement->anim = animator;
+        player = &spawn("templates/player.json", position);
+        controller = player->getComponent<CharacterController>();
+        movement = player->getComponent<PlayerMovement>();
+        events = player->getComponent<PlayerEvents>();
+        ASSERT_TRUE(controller && movement && events);
+        Transform* model = player->transform().find("Model");
+        ASSERT_TRUE(model);
+        animator = model->object().getComponent<Animator>();
+        character = model->object().getComponent<CharacterAnimation>();
         movement->js = stick;
+        // Turns at once, so that a test reads the heading one frame later.
         movement->speedRotation = 1;
-        events->anim = animator;
-        events->playerMovement = movement;
         events->AutoFocuse = autoFocus;
-        events->targetMask = layerBit(kEnnemieLayer);
-        events->obstacleMask = layerBit(kObstacleLayer);
-        character->playerEvents = events;
-        character->playerMvt = movement;
-        (void)modelRef;
-        player = &world.attachRoot(std::move(root));
-    }
-
-    /// The bones the player's clips pose.
-    void addRig(Object& model) {
-        Object& rig = model.addChild(world.createDetached("Rig"));
-        rig.addChild(world.createDetached("LegL"));
-        rig.addChild(world.createDetached("LegR"));
-        Object& body = rig.addChild(world.createDetached("Body"));
-        for (const char* part : {"Head", "ArmL", "ArmR"})
-            body.addChild(world.createDetached(part));
     }
 
     /// The profile with the shipped catalogue, started on the empty data folder.
@@ -171,13 +106,7 @@ protected:
     Vec3 forward() const { return player->transform().forward(); }
     Transform* target() const { return events->target.get(); }
 
-    // Declared in this order: statics reset first and last, the data folder
-    // outlives the world.
-    StaticsReset statics;
-    TempFolder data;
-    ComponentRegistry registry;
-    std::unique_ptr<ContentLoader> loader;
-    World world;
+    World world{registry};
 
     Joystick* stick = nullptr;
     Object* player = nullptr;

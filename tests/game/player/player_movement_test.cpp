@@ -36,7 +36,7 @@ TEST_F(PlayerMovementTest, AnyTiltWalksAtTheFullSpeedOnlyTheAnimationFollowsTheT
         SCOPED_TRACE(testing::Message() << "stick " << c.x << ", " << c.y);
         const Vec3 start = position();
         stick->setHeld(c.x, c.y);
-        seconds(0.5);
+        gameSeconds(0.5);
         const Vec3 moved = position() - start;
         EXPECT_NEAR(horizontal(moved), 4.0f, 0.05f) << "8 units per second";
         const Vec3 expected = Vec3{c.x, 0, c.y}.normalized();
@@ -50,7 +50,7 @@ TEST_F(PlayerMovementTest, AnyTiltWalksAtTheFullSpeedOnlyTheAnimationFollowsTheT
 
 TEST_F(PlayerMovementTest, AReleasedStickKeepsPositionAndFacing) {
     stick->setHeld(1, 0);
-    seconds(0.3);
+    gameSeconds(0.3);
     stick->setHeld(0, 0);
     animator->speed = 0.5f;
     frames(1);
@@ -126,7 +126,7 @@ TEST_F(PlayerMovementTest, OffALedgeThePlayerSinksAtAConstantSpeedWhileWalking) 
     stick->setHeld(0, 1);
     frames(12);  // past the edge
     const Vec3 start = position();
-    seconds(1);
+    gameSeconds(1);
     const Vec3 moved = position() - start;
     EXPECT_NEAR(moved.y, -9.81f, 0.2f) << "9.81 units per second, without acceleration";
     EXPECT_NEAR(moved.z, 8, 0.05f);
@@ -174,13 +174,13 @@ TEST_F(PlayerMovementTest, TheSettingsSpeedLastsUntilWalkingIsEnabledAgain) {
     EventController::sendSettingData.raise(5, 0.5f, true, false);
     stick->setHeld(1, 0);
     Vec3 start = position();
-    seconds(1);
+    gameSeconds(1);
     EXPECT_NEAR(position().x - start.x, 5, 0.05f);
     // A kill animation switches walking off and on.
     movement->setEnabled(false);
     movement->setEnabled(true);
     start = position();
-    seconds(1);
+    gameSeconds(1);
     EXPECT_NEAR(position().x - start.x, 8, 0.05f);
 }
 
@@ -221,14 +221,14 @@ TEST_F(CullingTest, EnemiesWithin22UnitsAnimateAndDrawFartherOnesDoNot) {
     makePlayer();
     frames(1);
     EXPECT_TRUE(drawn(far)) << "nothing happens before the first pass";
-    seconds(0.12);
+    gameSeconds(0.12);
     EXPECT_TRUE(drawn(near));
     EXPECT_TRUE(hidden(far));
     EXPECT_TRUE(hidden(off));
 
     // It runs again every 0.1 s: the far one comes back when the player nears.
     player->transform().setPosition({0, 0, -5});
-    seconds(0.12);
+    gameSeconds(0.12);
     EXPECT_TRUE(drawn(far));
 }
 
@@ -237,17 +237,17 @@ TEST_F(CullingTest, CullingGoesOnAfterThePlayerIsSwitchedOffAndOnAgain) {
     SharedFlags::weopenType = WeopenType::Knife;
     const Foe far = foe("Far", {0, 0, 30});
     makePlayer();
-    seconds(0.12);
+    gameSeconds(0.12);
     ASSERT_TRUE(hidden(far));
     // A teleport switches the player off and puts him down elsewhere.
     player->setActive(false);
     frames(2);
     player->transform().setPosition({0, 0, 20});
     player->setActive(true);
-    seconds(0.12);
+    gameSeconds(0.12);
     EXPECT_TRUE(drawn(far));
     player->transform().setPosition({0, 0, 0});
-    seconds(0.12);
+    gameSeconds(0.12);
     EXPECT_TRUE(hidden(far));
 }
 
@@ -261,20 +261,20 @@ TEST_F(PlayerMovementTest, KeysAndAControllerStickWalkThePlayerThroughTheJoystic
     InputSystem& input = *world.system<InputSystem>();
     Vec3 start = position();
     input.keyEvent(Key::W, true);
-    seconds(0.5);
+    gameSeconds(0.5);
     input.keyEvent(Key::W, false);
     EXPECT_NEAR(position().z - start.z, 4, 0.1f);
 
     start = position();
     input.keyEvent(Key::Left, true);
-    seconds(0.5);
+    gameSeconds(0.5);
     input.keyEvent(Key::Left, false);
     EXPECT_NEAR(position().x - start.x, -4, 0.1f);
 
     start = position();
     input.setGamepadConnected(true);
     input.setGamepadSticks({0.6f, 0}, {});
-    seconds(0.5);
+    gameSeconds(0.5);
     input.setGamepadSticks({}, {});
     frames(2);
     EXPECT_NEAR(position().x - start.x, 4, 0.2f);

@@ -95,7 +95,7 @@ TEST_F(ShippedSequences, ALossShowsTheTumblingModelOverTheDriftingBackdropAndThe
     const float stripX = strip.localPosition().x;
     const float modelX = model.localPosition().x;
     EXPECT_FALSE(stage->canRotate);
-    seconds(0.5);
+    realSeconds(0.5);
     EXPECT_FALSE(stage->canRotate);
     EXPECT_EQ(model.localPosition().x, modelX) << "still until 0.6 s of real time";
     EXPECT_GT(strip.localPosition().x, stripX + 0.2f) << "the backdrop drifts from the start";

@@ -72,7 +72,7 @@ TEST_F(ShootBaleTest, AHomingProjectileSpeedsUpEveryStepAndArrives) {
     EXPECT_FALSE(bale.object().destroyQueued()) << "switched off, not destroyed";
     EXPECT_EQ(effects(), 1);
     EXPECT_FALSE(events->attacking()) << "an arrival without a hit ends the attack";
-    seconds(2.1);
+    gameSeconds(2.1);
     EXPECT_EQ(effects(), 0) << "the effect goes after 2 s";
 }
 
@@ -86,7 +86,7 @@ TEST_F(ShootBaleTest, EveryProjectileKillsEveryEnemyKindItHomesOn) {
             frames(1);
             events->Kill();
             ShootBale& bale = launch({0, 1.2f, 0.6f}, &foe.transform(), projectile);
-            seconds(1);
+            gameSeconds(1);
             EXPECT_FALSE(bale.object().activeSelf());
             EXPECT_FALSE(foe.activeSelf()) << "killed through the thrower";
             EXPECT_FALSE(events->attacking()) << "the removal ends the attack";
@@ -112,7 +112,7 @@ TEST_F(ShootBaleTest, WithoutATargetItFliesTheWayThePlayerFacesAndKillsTheFirstE
     events->Kill();
     steps(60);
     EXPECT_FALSE(bale.object().activeSelf());
-    seconds(0.2);
+    gameSeconds(0.2);
     EXPECT_FALSE(first.activeSelf()) << "killed through the thrower";
     EXPECT_TRUE(second.activeSelf());
     EXPECT_FALSE(events->attacking()) << "the removal ends the attack";
@@ -134,13 +134,13 @@ TEST_F(ShootBaleTest, TheLevelsOtherTriggersNeitherKillNorStopIt) {
         EXPECT_TRUE(bale.object().activeSelf()) << "flew through";
         EXPECT_EQ(effects(), 0);
         EXPECT_TRUE(events->attacking());
-        seconds(1);
+        gameSeconds(1);
         EXPECT_FALSE(foe.activeSelf()) << "and killed the enemy behind";
         EXPECT_FALSE(events->attacking());
         world.destroy(trap);
         world.destroy(foe);
         world.destroy(bale.object());
-        seconds(2.1);
+        gameSeconds(2.1);
     }
 }
 
@@ -195,14 +195,14 @@ TEST_F(ShootBaleTest, EveryFlightEndsAndEndsTheAttack) {
         if (mark)
             mark->object().setActive(false);
         // Throws and shots reach 7 units: any flight is long over in 4 s.
-        seconds(4);
+        gameSeconds(4);
         EXPECT_FALSE(bale.object().activeSelf());
         EXPECT_FALSE(events->attacking()) << "the attack is over";
         events->Kill();
         EXPECT_TRUE(events->attacking()) << "and another may start";
         events->AttackEnded();
         world.destroy(bale.object());
-        seconds(2.1);
+        gameSeconds(2.1);
     }
 }
 

@@ -51,13 +51,13 @@ TEST_F(SpinnerFixture, TheSpinnerTakesTheControlsForTwoSecondsAndGivesThemBackAt
 
     const Vec3 hitAt = position();
     const float yawAt = player->transform().eulerAngles().y;
-    seconds(1);
+    gameSeconds(1);
     EXPECT_FALSE(movement->enabled());
     EXPECT_GT((position() - hitAt).length(), 5) << "pushed away";
     EXPECT_NEAR(position().y, 0, 0.1f) << "pressed onto the floor, not through it";
     EXPECT_GT(std::abs(player->transform().eulerAngles().y - yawAt), 1) << "spun";
 
-    seconds(1.05);
+    gameSeconds(1.05);
     EXPECT_TRUE(movement->enabled());
     EXPECT_FLOAT_EQ(movement->playerSpeed, 8);
     EXPECT_EQ(r.caught(), nullptr);

@@ -172,7 +172,7 @@ TEST_F(SaveFileTest, ADamagedFileThatCannotBeMovedIsNeverOverwritten) {
 TEST_F(SaveFileTest, ARootOfAnotherClassIsKeptAsideAndCountsAsNoFile) {
     // One bit flipped in the save class's name makes a save of another class.
     Bytes flipped = sample("dotnet_playerdata_add.bin");
-    const std::string_view name = nrbf::kSaveClassName;
+    const std::string_view name = kSaveClassName;
     auto at = std::search(flipped.begin(), flipped.end(), name.begin(), name.end());
     ASSERT_NE(at, flipped.end());
     *(at + 3) ^= 0x20;

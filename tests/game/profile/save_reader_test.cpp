@@ -8,7 +8,7 @@
 #include "game/profile/save_reader.h"
 #include "tests/game/profile/save_test_support.h"
 
-namespace sl::test {
+namespace sl::game::test {
 namespace {
 
 using PT = nrbf::PrimitiveType;
@@ -113,7 +113,7 @@ TEST(NrbfReaderTest, AcceptsLegalVariantsOfTheSaveGraph) {
              NrbfBuilder b;
              b.header(1).library(2, d.library);
              b.record(RT::ClassWithMembers).i32(1).str("GeneralPlayerData").i32(9);
-             for (auto n : nrbf::kSaveMembers) {
+             for (auto n : kSaveMembers) {
                  b.str(n);
              }
              b.i32(2);
@@ -247,7 +247,7 @@ TEST(NrbfReaderTest, RefusesSavesWhoseValuesDoNotFit) {
         b.sampleLists(3, 6).end();
         return b.bytes;
     };
-    std::vector<std::string_view> nine(nrbf::kSaveMembers.begin(), nrbf::kSaveMembers.end());
+    std::vector<std::string_view> nine(kSaveMembers.begin(), kSaveMembers.end());
     std::vector<std::string_view> eight(nine.begin(), nine.end() - 1);
     std::vector<std::string_view> ten = nine;
     ten.push_back("extra");
@@ -404,4 +404,4 @@ TEST(NrbfReaderTest, RefusesDamagedAndHostileMessages) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::game::test

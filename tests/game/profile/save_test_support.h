@@ -16,7 +16,7 @@
 #include "game/profile/save_dialect.h"
 #include "game/profile/save_layout.h"
 
-namespace sl::test {
+namespace sl::game::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -81,10 +81,10 @@ public:
     /// The save class record up to its values, with the standard member types
     /// (`intType` in place of Int32 for the first member when given).
     NrbfBuilder& saveClass(std::int32_t id, std::int32_t libraryId,
-                           std::vector<std::string_view> names = {nrbf::kSaveMembers.begin(),
-                                                                  nrbf::kSaveMembers.end()},
+                           std::vector<std::string_view> names = {kSaveMembers.begin(),
+                                                                  kSaveMembers.end()},
                            PT levelType = PT::Int32) {
-        record(RT::ClassWithMembersAndTypes).i32(id).str(nrbf::kSaveClassName);
+        record(RT::ClassWithMembersAndTypes).i32(id).str(kSaveClassName);
         i32(static_cast<std::int32_t>(names.size()));
         for (auto n : names) {
             str(n);
@@ -179,4 +179,4 @@ inline Bytes builtSample() {
     return b.bytes;
 }
 
-}  // namespace sl::test
+}  // namespace sl::game::test

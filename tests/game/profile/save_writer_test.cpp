@@ -13,7 +13,7 @@
 #include "game/profile/save_writer.h"
 #include "tests/game/profile/save_test_support.h"
 
-namespace sl::test {
+namespace sl::game::test {
 namespace {
 
 constexpr std::int64_t kSampleTicks = 638500000000000000;
@@ -269,4 +269,4 @@ TEST(NrbfWriterTest, DamagedFilesNeverCrashTheReaderNorReadAsBadValues) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::game::test

@@ -38,7 +38,7 @@ TEST_F(FreeCoinTest, ClosedOrFailedVideosPayNothingAndClearTheRequest) {
         SCOPED_TRACE(ads);
         FreeCoin& f = button(ads, 30);
         f.OnClick();
-        seconds(3);
+        realSeconds(3);
         EXPECT_EQ(profile().coins, 30);
         EXPECT_FALSE(f.videoRequested());
         startOver(f.object());
@@ -54,9 +54,9 @@ TEST_F(FreeCoinTest, AWatchedVideoPaysFiftyToTwoHundredFiftyInTwentySteps) {
     EXPECT_GE(reward, 50);
     EXPECT_LE(reward, 250);
     EXPECT_TRUE(timeline->activeSelf());
-    seconds(1.45);
+    realSeconds(1.45);
     EXPECT_EQ(profile().coins, 10) << "the count starts 1.5 s after the reward";
-    seconds(1.5);
+    realSeconds(1.5);
     const int step = reward / 20;
     const int steps = (reward + step - 1) / step;
     EXPECT_EQ(profile().coins, 10 + step * steps);
@@ -75,7 +75,7 @@ TEST_F(FreeCoinTest, ARewardIsSavedStepByStepAndRoundsUpToItsStep) {
         profile().save();
         const int before = saves.saves;
         f.PayReward(c.reward);
-        seconds(1.5 + 0.06 * (c.steps + 2));  // a 0.04 s wait takes 3 frames
+        realSeconds(1.5 + 0.06 * (c.steps + 2));  // a 0.04 s wait takes 3 frames
         EXPECT_EQ(profile().coins, c.paid);
         EXPECT_EQ(saves.saves - before, c.steps);
         startOver(f.object());
@@ -86,10 +86,10 @@ TEST_F(FreeCoinTest, CoinsEarnedDuringTheCountAreKept) {
     FreeCoin& f = button("rewarded=none", 100);
     f.OnClick();  // takes the balance of the click (no video comes)
     f.PayReward(50);
-    seconds(1.6);
+    realSeconds(1.6);
     profile().coins += 500;  // another screen pays meanwhile
     profile().save();
-    seconds(1.5);
+    realSeconds(1.5);
     EXPECT_EQ(profile().coins, 650);
 }
 
@@ -98,7 +98,7 @@ TEST_F(FreeCoinTest, AFalseAnswerBeforeATrueOnePaysNothing) {
     f.ShowVideo();
     EventController::videoRewarded.raise(false);
     EventController::videoRewarded.raise(true);
-    seconds(3);
+    realSeconds(3);
     EXPECT_EQ(profile().coins, 0);
     EXPECT_EQ(f.lastReward(), 0);
 }
@@ -127,11 +127,11 @@ TEST_F(BonuseTest, ThreeTimesTheBaseIsCountedInFiftyStepsAndPaidOnceAtTheEnd) {
     const int before = saves.saves;
     b.InitCoins(50);
     EXPECT_EQ(text->text, "20");
-    seconds(1.6);
+    realSeconds(1.6);
     EXPECT_GT(b.displayedCoins(), 20);
     EXPECT_EQ(profile().coins, 20) << "the profile is written once, at the end";
     profile().coins += 7;  // paid meanwhile by another screen
-    seconds(1.5);
+    realSeconds(1.5);
     EXPECT_EQ(b.coinsToCount(), 0);
     EXPECT_EQ(b.displayedCoins(), 170);
     EXPECT_EQ(profile().coins, 177);
@@ -141,7 +141,7 @@ TEST_F(BonuseTest, ThreeTimesTheBaseIsCountedInFiftyStepsAndPaidOnceAtTheEnd) {
 TEST_F(BonuseTest, ABonusUnderFiftyCoinsHasNoStepAndPaysNothing) {
     BonuseController& b = counter(0);
     b.InitCoins(16);  // 48: step 0
-    seconds(1.5 + 0.02 * 1001 + 0.1);
+    realSeconds(1.5 + 0.02 * 1001 + 0.1);
     EXPECT_EQ(profile().coins, 0);
     EXPECT_EQ(b.coinsToCount(), 48);
 }
@@ -150,10 +150,10 @@ TEST_F(BonuseTest, TheCountWaitsWhileTheGameIsFrozen) {
     BonuseController& b = counter(0);
     b.InitCoins(50);
     world.setTimeScale(0);
-    seconds(3);
+    realSeconds(3);
     EXPECT_EQ(b.displayedCoins(), 0);
     world.setTimeScale(1);
-    seconds(3);
+    realSeconds(3);
     EXPECT_EQ(profile().coins, 150);
 }
 

@@ -118,13 +118,6 @@ protected:
         return w;
     }
 
-    /// Frames until `s` more seconds of unscaled time have passed.
-    void seconds(double s) {
-        const double end = world.time().unscaledTime + s - 1e-9;
-        while (world.time().unscaledTime < end)
-            frames(1);
-    }
-
     /// Frames until the wheel's result waits for confirmation.
     void waitForResult(const WheelScreen& w, double maxSeconds = 10) {
         ASSERT_TRUE(until([&] { return w.spin->resultWaiting(); }, maxSeconds));

@@ -54,7 +54,7 @@ TEST_F(SpinTest, AFreeSpinPaysItsPrizeOnceOnConfirmAndWritesTheTimeInTheCultures
     EXPECT_TRUE(w.money->activeSelf());
     EXPECT_EQ(w.prize->text, "+" + std::to_string(prize));
     EXPECT_EQ(profile().coins, 100) << "the display runs ahead; the profile waits for Ok";
-    seconds(2);
+    realSeconds(2);
     EXPECT_EQ(w.spin->displayedCoins(), 100 + prize);
     EXPECT_EQ(w.coins->text, std::to_string(100 + prize));
 
@@ -73,7 +73,7 @@ TEST_F(SpinTest, AFreeSpinPaysItsPrizeOnceOnConfirmAndWritesTheTimeInTheCultures
 TEST_F(SpinTest, TheFreeSpinComesBackAtExactlyFourHoursWhetherTheScreenStaysOpenOrNot) {
     WheelScreen w = open();
     freeSpin(w);
-    seconds(1.1);
+    realSeconds(1.1);
     EXPECT_EQ(w.date->text, "3:59:59");
 
     // Closed and reopened before the period is over: the countdown carries on.
@@ -96,14 +96,14 @@ TEST_F(SpinTest, TheFreeSpinComesBackAtExactlyFourHoursWhetherTheScreenStaysOpen
     // Spun again, and left open while the clock moves on: ready after a tick.
     freeSpin(w);
     moveClock(TimeSpan(4, 0, 0));
-    seconds(1.1);
+    realSeconds(1.1);
     EXPECT_TRUE(w.spin->freeSpinAvailable());
     EXPECT_EQ(w.date->text, "tourne");
     EXPECT_FALSE(w.timeobj->activeSelf());
 
     // The next countdown after one ran down on screen starts from 4 hours again.
     freeSpin(w);
-    seconds(1.1);
+    realSeconds(1.1);
     EXPECT_EQ(w.date->text, "3:59:59");
 }
 
@@ -118,7 +118,7 @@ TEST_F(SpinTest, ASpinAtHalfPastElevenOpenedAtHalfPastMidnightCountsThreeHoursDo
     EXPECT_FALSE(w.spin->freeSpinAvailable());
     // 03:00:00 of the next day, less the first tick taken at once.
     EXPECT_EQ(w.spin->countdownClock(), DateTime(2000, 1, 2, 2, 59, 59));
-    seconds(1.05);
+    realSeconds(1.05);
     EXPECT_EQ(w.date->text, "2:59:59");
     EXPECT_TRUE(w.timeobj->activeSelf());
 }
@@ -193,7 +193,7 @@ TEST_F(SpinTest, ALastSpinLaterThanNowWaitsOnePeriodFromWhenItIsFirstSeenHowever
 TEST_F(SpinTest, AStaleCountdownGoesWhenTheFreeSpinIsBackOnReopening) {
     WheelScreen w = open();
     freeSpin(w);
-    seconds(3.1);
+    realSeconds(3.1);
     EXPECT_EQ(w.date->text, "3:59:57");
     w.root->setActive(false);
     moveClock(TimeSpan(4, 0, 0));
@@ -349,7 +349,7 @@ TEST_F(SpinTest, AnAnswerForAClosedWheelIsNotHeardAndTheRequestDoesNotOutliveIt)
     w.spin->OnclickVideo();
     frames(2);
     w.root->setActive(false);  // closed while the video plays
-    seconds(3);
+    realSeconds(3);
     w.root->setActive(true);
     frames(1);
     EXPECT_FALSE(w.spin->spinning());

@@ -20,7 +20,7 @@ TEST_F(FrontScreens, FirstRunShowsTheTermsAndLoadsNothingUntilAccepted) {
     frames(1);
     EXPECT_TRUE(active("Front/Terms"));
     EXPECT_FALSE(active("Front/Loading"));
-    seconds(10);
+    realSeconds(10);
     EXPECT_EQ(world->activeScene(), 0);
     PlatformServices& platform = *platformOf(*world);
     EXPECT_FALSE(PreferenceKeys::termsAccepted(platform.preferences()));
@@ -33,15 +33,15 @@ TEST_F(FrontScreens, FirstRunShowsTheTermsAndLoadsNothingUntilAccepted) {
 
     // The scene routine waits 2.5 s of game time from the press, while the
     // loading bar fills once every 1.25 s.
-    seconds(1.0);
+    realSeconds(1.0);
     Image& bar = *find("Front/Loading/Bar/Fill").getComponent<Image>();
     EXPECT_EQ(bar.type, ImageType::Filled);
     EXPECT_NEAR(bar.fillAmount(), 0.8, 0.03);
-    seconds(0.5);
+    realSeconds(0.5);
     EXPECT_NEAR(bar.fillAmount(), 0.2, 0.03);
-    seconds(0.95);
+    realSeconds(0.95);
     EXPECT_EQ(world->activeScene(), 0);
-    seconds(0.1);
+    realSeconds(0.1);
     EXPECT_EQ(world->activeScene(), profile().level);
     EXPECT_EQ(world->activeScene(), 2);
 }
@@ -57,9 +57,9 @@ TEST_F(FrontScreens, ALaterRunGoesStraightToTheProfilesLevelScene) {
     EXPECT_FALSE(active("Front/Terms"));
     EXPECT_TRUE(active("Front/Loading"));
     EXPECT_FALSE(tap("levelManagment", "AcceptTerms").ok);  // no terms button to press
-    seconds(2.45);
+    realSeconds(2.45);
     EXPECT_EQ(world->activeScene(), 0);
-    seconds(0.1);
+    realSeconds(0.1);
     EXPECT_EQ(world->activeScene(), 5);
     frames(2);
     EXPECT_EQ(level().LevelIndex, 5);

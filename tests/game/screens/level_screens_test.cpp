@@ -70,14 +70,14 @@ TEST_F(LevelScreens, TheTitleReadsOnceAfterEveryVisitToTheSkinMenu) {
     toLevelScene();
     ASSERT_TRUE(until([&] { return active(kStart); }, 2));
     const std::string title = std::string(kStart) + "/Title";
-    seconds(4);
+    realSeconds(4);
     ASSERT_EQ(text(title), "SIGHTLINE");
     for (int visit = 1; visit <= 3; ++visit) {
         SCOPED_TRACE(visit);
         ASSERT_TRUE(tap("LevelManager", "OpenSkinMenu").ok);
-        seconds(1);
+        realSeconds(1);
         ASSERT_TRUE(tap("LevelManager", "CloseSkinMenu").ok);
-        seconds(4);
+        realSeconds(4);
         EXPECT_EQ(text(title), "SIGHTLINE");
     }
 }
@@ -97,7 +97,7 @@ TEST_F(LevelScreens, TheWornDefaultKnifeCanOnlyBeTakenOffOnFreshAndReturningProf
             ASSERT_TRUE(until([&] { return world->activeScene() == 2; }, 4));
         }
         ASSERT_TRUE(until([&] { return active(kStart) && !active("Cover"); }, 4));
-        seconds(1);
+        realSeconds(1);
         ASSERT_TRUE(tap("LevelManager", "OpenSkinMenu").ok);
         ASSERT_TRUE(tap("manegerSkins", "listSkin", "wap").ok);
         frames(2);
@@ -140,10 +140,10 @@ TEST_F(LevelScreens, TheFirstKillPraiseLeavesWhenTheWinPanelBringsItsOwn) {
     frames(1);
     EXPECT_FALSE(active(kPraise));
     EXPECT_EQ(praisesShown(), 0);
-    seconds(3.5);
+    realSeconds(3.5);
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kWin) + "/GreatJob"); }, 10));
-    seconds(2);  // typed out
+    realSeconds(2);  // typed out
     EXPECT_EQ(praisesShown(), 1) << "one praise after the x3 video";
 }
 

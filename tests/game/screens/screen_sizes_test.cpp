@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(tap("levelManagment", "AcceptTerms").ok);
         ASSERT_TRUE(until([&] { return world->activeScene() >= 2; }, 5));
         ASSERT_TRUE(until([&] { return active(kStart); }, 2));
-        seconds(4);  // the title typed
+        realSeconds(4);  // the title typed
     }
     /// Every tab of the shop at `shop`, then its list of all items in every
     /// tab, and back.
@@ -86,14 +86,14 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
     ASSERT_TRUE(tap("FreeCoin", "OnClick").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kStart) + "/CoinsArriving"); }, 10));
     checkScreen("free coins arriving");
-    seconds(3);
+    realSeconds(3);
     checkScreen("free coins paid");
 
     ASSERT_TRUE(press(std::string(kStart) + "/Wheel").ok);
     frames(2);
     checkScreen("wheel, before a spin", {{kWheel}});
     ASSERT_TRUE(tap("Spin", "click").ok);
-    seconds(1);
+    realSeconds(1);
     checkScreen("wheel, spinning", {{kWheel}});
     ASSERT_TRUE(until([&] { return active(std::string(kWheel) + "/AnimationMoney"); }, 15));
     checkScreen("wheel, the prize", {{kWheel}});
@@ -124,7 +124,7 @@ TEST_P(ScreenSizes, BothShopsInEveryTabWithTheirListsOfAllItems) {
     frames(2);
     walkShop("SkinMenu/Canvas/Shop", "skin menu");
     ASSERT_TRUE(tap("LevelManager", "CloseSkinMenu").ok);
-    seconds(4);  // time for the title to type again, were it to
+    realSeconds(4);  // time for the title to type again, were it to
     checkScreen("start screen after the skin menu");
 
     ASSERT_TRUE(tap("MainMenu", "LoadSkinScene").ok);
@@ -155,12 +155,12 @@ TEST_P(ScreenSizes, TheFirstKillMessageAndTheWholeWinSequence) {
     downAll();
     ASSERT_TRUE(until([&] { return active(kWin); }, 3));
     checkScreen("win panel");
-    seconds(3.5);
+    realSeconds(3.5);
     ASSERT_TRUE(active(kBar));
     checkScreen("win panel, the count and the package bar");
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kWin) + "/GreatJob"); }, 10));
-    seconds(1);
+    realSeconds(1);
     checkScreen("win panel after the x3 video");
     ASSERT_TRUE(tap("SpecialItemProgress", "OpenBgprogress").ok);
     frames(2);

@@ -84,7 +84,7 @@ TEST_F(OpeningCover, LeftAloneItFadesOutAndGoesAway) {
     toLevelScene();
     ASSERT_TRUE(active("Cover"));
     const float early = cover().alpha();
-    seconds(1);
+    realSeconds(1);
     EXPECT_LT(cover().alpha(), early);
     ASSERT_TRUE(until([&] { return !active("Cover"); }, 2));
     play();

@@ -157,7 +157,7 @@ TEST_F(AppliersTest, AWeaponWornForTheLevelIsPutOnAgainAtGameStart) {
 }
 
 TEST_F(AppliersTest, APackageTrialShowsTheEffectAt0_2PutsItOnAt0_5AndEndsTheEffectAt5_5) {
-    SharedFlags::skinSetter = &at(kThor);
+    SharedFlags::skinSetter = handle(kThor);
     CharacterModel c = character(true);
     Object& magic = *c.applier->Magic;
     c.root->setActive(true);

@@ -218,15 +218,15 @@ TEST_F(SpecialTest, FourWinsFillTheBarAQuarterEachAndTheFourthUnlocksThePackage)
     for (int w = 0; w < 4; ++w) {
         SCOPED_TRACE("win " + std::to_string(w + 1));
         win();
-        EXPECT_EQ(SpecialItemProgress::skin, &at(kIron));
+        EXPECT_EQ(SpecialItemProgress::skin.get(), &at(kIron));
         // Set to the start; the first of the hundred steps is taken at once.
         EXPECT_NEAR(fill->fillAmount(), starts[w], 0.0026f);
         EXPECT_EQ(at(kIron).nbWatch, 8 - w);
         EXPECT_EQ(fileRecord().record.nbWatch[kIron], 8 - w);
         // A hundred steps at least 0.01 s apart.
-        seconds(0.5);
+        realSeconds(0.5);
         EXPECT_LT(fill->fillAmount(), starts[w] + 0.25f);
-        seconds(1.2);
+        realSeconds(1.2);
         EXPECT_NEAR(fill->fillAmount(), starts[w] + 0.25f, 1e-4);
         EXPECT_EQ(SharedFlags::Topen, w == 3);
         EXPECT_EQ(at(kIron).state, w == 3 ? SkinState::none : SkinState::Lock);
@@ -246,7 +246,7 @@ TEST_F(SpecialTest, FourWinsFillTheBarAQuarterEachAndTheFourthUnlocksThePackage)
     // The next win fills the next package.
     win();
     EXPECT_FALSE(SharedFlags::Topen);
-    EXPECT_EQ(SpecialItemProgress::skin, &at(kThor));
+    EXPECT_EQ(SpecialItemProgress::skin.get(), &at(kThor));
     offer->object().setActive(false);
 }
 
@@ -271,7 +271,7 @@ TEST_F(SpecialTest, WithNoLockedPackageTheBarHidesItself) {
     // Nothing opens in its place while the win's coins may still be counting.
     EXPECT_FALSE(itemScreen->activeSelf());
     EXPECT_FALSE(SharedFlags::Topen);
-    EXPECT_EQ(SpecialItemProgress::skin, nullptr);
+    EXPECT_EQ(SpecialItemProgress::skin.get(), nullptr);
 }
 
 TEST_F(SpecialTest, AcceptingTheOfferMakesThePackageTheNextLevelsTrial) {
@@ -282,10 +282,10 @@ TEST_F(SpecialTest, AcceptingTheOfferMakesThePackageTheNextLevelsTrial) {
     bar->OpenBgprogress();
     // A trial running in this level ends at the change; the one won goes on.
     SharedFlags::nbtest = 1;
-    SharedFlags::skinSetter = &at(kThor);
+    SharedFlags::skinSetter = handle(kThor);
     offer->SetSpecialPackage();
     EventController::videoRewarded.raise(true);
-    EXPECT_EQ(SharedFlags::skinSetter, &at(kIron));
+    EXPECT_EQ(SharedFlags::skinSetter.get(), &at(kIron));
     EXPECT_EQ(SharedFlags::nbtest, 0);
     EXPECT_FALSE(SharedFlags::Topen);
     EXPECT_EQ(sceneAfterLoad(), 3);
@@ -299,9 +299,9 @@ TEST_F(SpecialTest, DecliningMovesOnWithoutATrial) {
     bar->OpenBgprogress();
     // A reward meant for another screen does not accept the offer.
     EventController::videoRewarded.raise(true);
-    EXPECT_EQ(SharedFlags::skinSetter, nullptr);
+    EXPECT_EQ(SharedFlags::skinSetter.get(), nullptr);
     offer->NoThanksButton("");
-    EXPECT_EQ(SharedFlags::skinSetter, nullptr);
+    EXPECT_EQ(SharedFlags::skinSetter.get(), nullptr);
     EXPECT_FALSE(SharedFlags::Topen);
     EXPECT_EQ(sceneAfterLoad(), 3);
 }

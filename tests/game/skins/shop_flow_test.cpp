@@ -55,7 +55,7 @@ TEST_F(ShopFlow, TheSkinsButtonOpensTheShopOnItsWeaponsAndTheDressedPlayerComesB
     EXPECT_NEAR(bar.size(), 512 / (shop.spacing.x + 6 * column), 1e-3f);
 
     // Too few coins: nothing changes, nothing is written.
-    const std::string save = data_->path() + "/playerV.data";
+    const std::string save = data.path() + "/playerV.data";
     const Bytes before = readBytes(save);
     ASSERT_TRUE(tapPath("Canvas/Shop/Tabs/hatButton").ok);
     EXPECT_NEAR(bar.size(), 512 / (shop.spacing.x + 4 * column), 1e-3f);
@@ -73,7 +73,7 @@ TEST_F(ShopFlow, TheSkinsButtonOpensTheShopOnItsWeaponsAndTheDressedPlayerComesB
     ASSERT_TRUE(tapPath("Canvas/Shop/List/Viewport/Content/Cap/Use").ok);
     EXPECT_TRUE(active(std::string("ShopCharacter/") + std::string(kCapHat)));
     // The coins shown count down to the balance.
-    seconds(1.5);
+    realSeconds(1.5);
     EXPECT_EQ(text("Canvas/Shop/Coins/Value"), "200");
 
     ASSERT_TRUE(tap("manegerSkins", "LoadPlayScene").ok);
@@ -86,7 +86,7 @@ TEST_F(ShopFlow, TheInLevelMenuDressesThePlayerAndItsPlayButtonStartsTheGame) {
     start();
     toLevelScene();
     ASSERT_TRUE(until([&] { return active("Player"); }, 2));
-    seconds(0.5);  // the player has taken the default knife
+    realSeconds(0.5);  // the player has taken the default knife
     ASSERT_EQ(record("Knife1").state, SkinState::useIt);
     ASSERT_TRUE(until([&] { return tap("LevelManager", "OpenSkinMenu").ok; }, 3));
     EXPECT_TRUE(active("SkinMenu/Canvas/Shop"));
@@ -131,10 +131,10 @@ TEST_F(ShopFlow, AWinShowsTheSpecialBarAndItsContinueLeadsToTheItemScreenAndOn) 
     downAll();
     const std::string root = "GameControl/Canvas/BGspecialProgress";
     ASSERT_TRUE(until([&] { return active(root + "/SpecialBar"); }, 8));
-    EXPECT_EQ(SpecialItemProgress::skin,
+    EXPECT_EQ(SpecialItemProgress::skin.get(),
               &profile().skins->allSkins[indexOf("Iron_Helmet/Skin_Iron/IromMan_Weopen")]);
     EXPECT_EQ(SpecialItemProgress::skin->nbWatch, 8);
-    seconds(1.5);  // the bar fills and the coins are counted in
+    realSeconds(1.5);  // the bar fills and the coins are counted in
     ASSERT_TRUE(tapPath(root + "/SpecialBar/Continue").ok);
     EXPECT_TRUE(active(root + "/ProgressItem"));
     EXPECT_EQ(profile().level, 3);

@@ -297,19 +297,19 @@ TEST_F(ShopTest, ASaveDuringACountStartsOverAndEndsOnTheExactBalance) {
     open(1010);
     profile().coins = 510;
     profile().save();
-    seconds(0.7);
+    realSeconds(0.7);
     const int midway = manegerSkins::shownCoins(screen.coins);
     EXPECT_LT(midway, 1010);
     EXPECT_GT(midway, 510);
     // A second purchase while counting: one counter goes on, from the text.
     profile().coins = 3;
     profile().save();
-    seconds(2);
+    realSeconds(2);
     EXPECT_EQ(screen.coins->text, "3");
     // A balance that grew is shown too.
     profile().coins = 40;
     profile().save();
-    seconds(1);
+    realSeconds(1);
     EXPECT_EQ(screen.coins->text, "40");
 }
 

@@ -105,13 +105,9 @@ protected:
     }
 
     Skin& at(Item i) { return catalogue().allSkins[i]; }
+    /// A handle on the catalogue entry at `i`, as the statics keep one.
+    SkinHandle handle(Item i) { return SkinHandle(catalogueRef().asset, &at(i)); }
     Singleton& profile() { return *Singleton::_instance.get(); }
-    /// Frames until `s` more seconds of unscaled time have passed.
-    void seconds(double s) {
-        const double end = world->time().unscaledTime + s - 1e-9;
-        while (world->time().unscaledTime < end)
-            world->advance(kDt);
-    }
 
     AssetRef<Skins> catalogueRef() {
         return {world->assets().get<Skins>(kCatalogueAsset), std::string(kCatalogueAsset)};

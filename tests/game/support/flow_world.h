@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,8 @@
 #include "game/modules/game_modules.h"
 #include "game/profile/save_load.h"
 #include "game/profile/singleton.h"
+#include "tests/game/support/game_fixture.h"
 #include "tests/game/support/profile_fixture.h"
-#include "tests/game/support/statics_reset.h"
 
 namespace sl::game::test {
 
@@ -51,62 +52,26 @@ private:
     World*& world_;
 };
 
-class FlowWorld : public ::testing::Test, private StaticsReset {
+/// The whole program over the shipped scenes; each `start` is a new run on
+/// the same data folder.
+class FlowWorld : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    FlowWorld() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-    }
     ~FlowWorld() override { stop(); }
-
-    std::string assetsDir() const { return std::string(SL_SOURCE_DIR) + "/assets"; }
 
     /// Starts the program on the data folder: modules, then scene 0.
     void start(
         const std::string& adsSettings = "rewarded=ready,interstitial=ready,outcome=reward") {
         stop();
-        std::string error;
-        auto project = Project::load(assetsDir(), error);
-        ASSERT_TRUE(project) << error;
-        loader = std::make_unique<ContentLoader>(*project);
+        ASSERT_TRUE(loader) << "the shipped project did not load";
         owned = std::make_unique<World>(registry);
         world = owned.get();
-        World& w = *world;
-        w.assets().setRoot(assetsDir());
-        w.setSceneSource(loader.get());
-        ASSERT_TRUE(
-            installEngineSystems(w, {data_->path(), Culture::invariant(), adsSettings}, error))
-            << error;
-        installGameModules(w);
-        ASSERT_TRUE(w.loadSceneNow(0, &error)) << error;
+        installGame(*world, adsSettings);
+        std::string error;
+        ASSERT_TRUE(world->loadSceneNow(0, &error)) << error;
     }
     void stop() {
         owned.reset();
         world = nullptr;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->advance(kDt);
-    }
-    /// Frames until `s` more seconds of unscaled time have passed.
-    void seconds(double s) {
-        const double end = world->time().unscaledTime + s - 1e-9;
-        while (world->time().unscaledTime < end)
-            world->advance(kDt);
-    }
-    /// Frames until `pred` holds, at most `maxSeconds`; false on timeout.
-    template <class P>
-    bool until(P pred, double maxSeconds = 30) {
-        const double end = world->time().unscaledTime + maxSeconds;
-        while (!pred()) {
-            if (world->time().unscaledTime >= end)
-                return false;
-            world->advance(kDt);
-        }
-        return true;
     }
 
     /// Taps the first bound button as the automation does; the refusal otherwise.
@@ -312,10 +277,13 @@ protected:
     std::string text(std::string_view path) { return find(path).getComponent<Text>()->text; }
     AdsService& ads() { return *world->system<AdsService>(); }
 
-    /// Stops the run and starts over on a new, empty data folder.
+    /// Stops the run and starts over on an empty data folder.
     void freshData() {
         stop();
-        data_ = std::make_unique<TempFolder>();
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path(), error))
+            std::filesystem::remove_all(entry.path(), error);
+        EXPECT_TRUE(data.entries().empty());
     }
 
     /// The next point on a shortest way over a half-unit grid of the map,
@@ -391,9 +359,6 @@ protected:
         return Vec3{centre(step / kN), 0, centre(step % kN)};
     }
 
-    std::unique_ptr<TempFolder> data_ = std::make_unique<TempFolder>();
-    ComponentRegistry registry;
-    std::unique_ptr<ContentLoader> loader;
     std::unique_ptr<World> owned;
     World* world = nullptr;
 };

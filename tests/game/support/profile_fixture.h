@@ -22,14 +22,12 @@
 #include "game/modules/game_modules.h"
 #include "game/profile/save_reader.h"
 #include "game/profile/singleton.h"
-#include "tests/game/support/statics_reset.h"
+#include "tests/game/support/game_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace sl::game::test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-using sl::test::TempFolder;
 
 inline Bytes readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,13 +84,11 @@ public:
     }
 };
 
-class ProfileFixture : public ::testing::Test, private StaticsReset {
+/// The profile in small scenes of its own: the catalogue is an authored one of
+/// `catalogueSize` entries, not the shipped one, so each save's layout is known.
+class ProfileFixture : public GameFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
     ProfileFixture() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
         scenes.scenes.push_back(
             [this](World& w, auto& roots) { roots.push_back(profileObject(w)); });
         scenes.scenes.push_back(
@@ -106,10 +102,7 @@ protected:
     World& newWorld() {
         world.reset();
         world = std::make_unique<World>(registry);
-        std::string error;
-        EXPECT_TRUE(installEngineSystems(*world, {folder.path(), Culture::invariant(), {}}, error))
-            << error;
-        installGameModules(*world);
+        installGame(*world);
         world->setSceneSource(&scenes);
         world->assets().add<Skins>(std::string(kCatalogueAsset), authoredCatalogue(catalogueSize));
         return *world;
@@ -141,18 +134,13 @@ protected:
         return o;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->advance(kDt);
-    }
-
     Skins& catalogue() { return *world->assets().get<Skins>(kCatalogueAsset); }
     std::string savePath() const { return folder.path() + "/playerV.data"; }
     /// The save file as an independent read sees it.
     NrbfReadResult fileRecord() const { return readPlayerData(readBytes(savePath())); }
 
-    TempFolder folder;
-    ComponentRegistry registry;
+    /// The data folder, under the name the profile tests use.
+    TempFolder& folder = data;
     TestScenes scenes;
     Authored authored;
     int catalogueSize = 4;

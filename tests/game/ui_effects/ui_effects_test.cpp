@@ -15,9 +15,7 @@
 #include "game/ui_effects/scroll_manual.h"
 #include "game/ui_effects/timer.h"
 #include "game/ui_effects/title_controller.h"
-#include "tests/game/support/statics_reset.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/world_fixture.h"
+#include "tests/game/support/game_fixture.h"
 
 namespace sl::game::test {
 namespace {
@@ -27,13 +25,10 @@ struct Finished {
     void hit() { ++raises; }
 };
 
-class UiEffectsTest : private StaticsReset, public sl::test::WorldFixture {
+class UiEffectsTest : public GameFixture {
 protected:
     UiEffectsTest() {
-        registerEngineComponents(registry);
-        registerGameComponents(registry);
-        std::string error;
-        EXPECT_TRUE(installEngineSystems(world, {data.path(), Culture::invariant(), {}}, error));
+        installGame(world);
         EventController::levelBonuseFinished.join(finished, &Finished::hit);
     }
     ~UiEffectsTest() override {
@@ -45,7 +40,7 @@ protected:
         input.pointerEvent(PointerPhase::Down, 0, {10, 10});
         input.pointerEvent(PointerPhase::Up, 0, {10, 10});
     }
-    sl::test::TempFolder data;
+    World world{registry};
     Finished finished;
 };
 
