@@ -20,7 +20,7 @@ class WatchedFloor : public FlowWorld, public ::testing::WithParamInterface<int>
 TEST_P(WatchedFloor, AgreesWithTheConesOwnScan) {
     startAtLevel(GetParam());
     play();
-    seconds(1.5);  // the patrols are under way
+    realSeconds(1.5);  // the patrols are under way
     LevelManager* manager = LevelManager::_instance.get();
     ASSERT_TRUE(manager && manager->Level);
     Object& player = find("Player");

@@ -109,7 +109,7 @@ protected:
             if (spin->resultWaiting())
                 (void)tap("Spin", "Ok");
         }
-        seconds(4);  // counts of coins run their steps
+        realSeconds(4);  // counts of coins run their steps
     }
     GeneralPlayerData saved() {
         SaveLoad::ReadResult r = SaveLoad::read(SaveLoad::filePath(*world));
@@ -135,7 +135,7 @@ TEST_P(SavedExtremes, EveryCounterSaturatesAndTheSaveReadsBack) {
                 ASSERT_TRUE(until([&] { return tap("GameControl", "GetBonuse").ok; }, 10));
                 settle();
             }
-            seconds(6);
+            realSeconds(6);
             EXPECT_EQ(saved().level, CoinCount::addSaturated(s.level, 1));
             EXPECT_GE(saved().coins, s.coins) << "a win only adds coins";
             break;
@@ -144,7 +144,7 @@ TEST_P(SavedExtremes, EveryCounterSaturatesAndTheSaveReadsBack) {
             // Seen: the loss the enemies' cones and the hazards raise.
             EventController::gameLoose.raise();
             ASSERT_TRUE(control()->lost());
-            seconds(1);  // the panel comes in over the field before its buttons answer
+            realSeconds(1);  // the panel comes in over the field before its buttons answer
             ASSERT_TRUE(tap("LoosePanelController", "OnclickSkipLevel").ok);
             settle();
             EXPECT_EQ(saved().level, CoinCount::addSaturated(s.level, 1));
@@ -152,7 +152,7 @@ TEST_P(SavedExtremes, EveryCounterSaturatesAndTheSaveReadsBack) {
             break;
         case Flow::watch: {
             ASSERT_TRUE(until([&] { return tap("LevelManager", "OpenSkinMenu").ok; }, 3));
-            seconds(0.6);  // the list slides in before its cards take taps
+            realSeconds(0.6);  // the list slides in before its cards take taps
             ASSERT_TRUE(tapPath(std::string(kShopCard) + "/Watch").ok);
             settle();
             const std::int32_t left = CoinCount::addSaturated(s.nbWatch, -1);
@@ -170,7 +170,7 @@ TEST_P(SavedExtremes, EveryCounterSaturatesAndTheSaveReadsBack) {
             ASSERT_NE(world->find(kCap, true), nullptr);
             ASSERT_EQ(find(kCap).getComponent<SkinStart>()->price(), price);
             ASSERT_TRUE(tapPath(std::string(kCap) + "/Buy").ok);
-            seconds(2);  // the shown coins count to the balance
+            realSeconds(2);  // the shown coins count to the balance
             const bool affordable = s.coins >= price;
             EXPECT_EQ(saved().coins, affordable ? s.coins - price : s.coins);
             EXPECT_EQ(record("Cap").state == SkinState::none, !affordable);

@@ -86,7 +86,7 @@ TEST_P(CulpritRules, MarksWhatEndedTheLevel) {
         }
     }
     // The spikes' own loss comes 0.1 s after their death.
-    seconds(0.2);
+    realSeconds(0.2);
     EXPECT_EQ(marked(), c.marked);
 }
 

@@ -95,7 +95,7 @@ TEST_P(KillHit, TheBlowShowsAndSoundsOnItsFrameAndTheCorpseStillComesAFifthOfASe
     const KillRow& row = GetParam();
     startWearing(row.level, row.wear);
     play();
-    seconds(0.5);
+    realSeconds(0.5);
     ASSERT_EQ(PlayerEvents::weopenType, row.kind) << "the weapon in hand";
     auto* effect = find("Player").getComponent<KillHitEffect>();
     ASSERT_NE(effect, nullptr);
@@ -103,7 +103,7 @@ TEST_P(KillHit, TheBlowShowsAndSoundsOnItsFrameAndTheCorpseStillComesAFifthOfASe
     HitWatch& watch = world->createObject("HitWatch").addComponent<HitWatch>();
     watch.effect = effect;
     killEnemies(1);
-    seconds(0.8);
+    realSeconds(0.8);
 
     const std::vector<Seen>& s = watch.seen;
     size_t hit = 0;
