@@ -4,23 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/bot/bot_tuning.h"
+
 namespace sl::game {
 
 namespace {
 
 constexpr float kSimStep = 1.0f / 30.0f;
-
-float yawOf(Vec3 forward) {
-    return std::atan2(forward.x, forward.z) * 57.2957795f;
-}
-
-float wrapDegrees(float a) {
-    while (a > 180)
-        a -= 360;
-    while (a < -180)
-        a += 360;
-    return a;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ std::vector<PatrolForecast::Poses> PatrolForecast::walks(float seconds, float st
                 d.y = 0;
                 if (d.length() > 1e-5f) {
                     pos += d.normalized() * std::min(d.length(), speed * kSimStep);
-                    float turn = wrapDegrees(yawOf(d) - heading);
+                    float turn = bot::wrapDegrees(bot::yawOf(d) - heading);
                     // Once a way round is taken it is kept to the end of the
                     // turn, as the patrol's own turn keeps it.
                     if (way == 0 && std::fabs(turn) > kReversal) {
