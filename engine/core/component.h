@@ -63,7 +63,12 @@ public:
     template <class T>
     T* getComponentInParent() const;
 
-    LifeToken lifeToken() const { return life_; }
+    /// Made on first request: most components are never referred to.
+    LifeToken lifeToken() const {
+        if (!life_)
+            life_ = std::make_shared<bool>(true);
+        return life_;
+    }
 
 protected:
     virtual void onCreate() {}
@@ -98,7 +103,7 @@ private:
 
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
-    LifeToken life_;
+    mutable LifeToken life_;
     bool enabled_ = true;
     bool created_ = false;
     bool liveNotified_ = false;

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,8 +44,28 @@ struct ContentError : std::runtime_error {
     std::string message() const { return file + ": " + path + ": " + what(); }
 };
 
-/// Maps originals to copies (objects, components) while copying a hierarchy.
-using RemapTable = std::unordered_map<const void*, void*>;
+/// Maps originals to copies (objects, transforms, components) while copying a
+/// hierarchy. Filled while the copies are made, then only looked up: a sorted
+/// list, one allocation for the whole copy instead of one per entry.
+class RemapTable {
+public:
+    void reserve(size_t n) { entries_.reserve(n); }
+    void clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
+    void add(const void* original, void* copy) {
+        entries_.emplace_back(original, copy);
+        sorted_ = false;
+    }
+    /// The copy of `original`, or null when it was not copied.
+    void* find(const void* original) const;
+    size_t size() const { return entries_.size(); }
+
+private:
+    mutable std::vector<std::pair<const void*, void*>> entries_;
+    mutable bool sorted_ = true;
+};
 
 /// What a codec may ask for while reading: where it is (for messages) and how
 /// references resolve. Loaders implement the resolvers.
@@ -305,8 +326,8 @@ struct FieldCodec<Ref<T>> {
             d = s;
             return;
         }
-        auto it = r.find(static_cast<const void*>(src));
-        d = it == r.end() ? src : static_cast<T*>(it->second);
+        void* copied = r.find(static_cast<const void*>(src));
+        d = copied ? static_cast<T*>(copied) : src;
     }
 };
 

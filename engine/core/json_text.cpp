@@ -58,8 +58,8 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reas
     return true;
 }
 
-bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& reason,
-                  std::uintmax_t maxBytes) {
+bool readJsonFileText(const std::filesystem::path& file, std::string& text, std::string& reason,
+                      std::uintmax_t maxBytes) {
     // Only plain files: opening a pipe or device could block for good.
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
@@ -74,7 +74,7 @@ bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
     }
     // Read at most one byte past the cap, so a huge file (or an endless device)
     // costs no more than the cap.
-    std::string text;
+    text.clear();
     char buffer[1 << 16];
     while (in && text.size() <= maxBytes) {
         in.read(buffer, sizeof buffer);
@@ -90,6 +90,14 @@ bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
         reason = "cannot be read";
         return false;
     }
+    return true;
+}
+
+bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& reason,
+                  std::uintmax_t maxBytes) {
+    std::string text;
+    if (!readJsonFileText(file, text, reason, maxBytes))
+        return false;
     if (!parseJsonText(text, out, reason)) {
         reason = "invalid JSON: " + reason;
         return false;

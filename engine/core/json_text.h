@@ -29,6 +29,13 @@ int jsonNestingDepth(std::string_view text);
 [[nodiscard]] bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reason,
                                  int maxDepth = kMaxJsonDepth);
 
+/// Reads a whole file's text as loadJsonFile does, without parsing it: false
+/// with loadJsonFile's reasons for a file that is not plain, too large or
+/// cannot be read.
+[[nodiscard]] bool readJsonFileText(const std::filesystem::path& file, std::string& text,
+                                    std::string& reason,
+                                    std::uintmax_t maxBytes = kMaxJsonFileBytes);
+
 /// Reads and parses a whole file as parseJsonText does, refusing files above
 /// `maxBytes` and anything but plain files. The reason ("cannot be read",
 /// "larger than ...", "invalid JSON: ...") does not name the file: callers add it.

@@ -8,13 +8,11 @@
 namespace sl {
 
 Object::Object(World& world, std::string name)
-    : world_(world),
-      name_(std::move(name)),
-      transform_(*this),
-      life_(std::make_shared<bool>(true)) {}
+    : world_(world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
-    *life_ = false;
+    if (life_)
+        *life_ = false;
 }
 
 void Object::setLayer(int layer) {
