@@ -22,6 +22,14 @@ class Object;
 class Transform;
 class World;
 class ComponentType;
+class ComponentRegistry;
+// Component headers declare `static void describe(TypeBuilder<T>&)` with these
+// alone; the registry's header, with the JSON library, goes only to the
+// sources that define it.
+template <class T>
+class TypeBuilder;
+template <class R>
+class RecordBuilder;
 class Collider;  // engine/physics
 struct Contact;  // engine/physics
 

@@ -1,28 +1,13 @@
 // Shared pieces of the field codecs.
 #include "engine/core/field_codec.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
 namespace sl {
-
-void* RemapTable::find(const void* original) const {
-    if (!sorted_) {
-        std::sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-            return std::less<const void*>()(a.first, b.first);
-        });
-        sorted_ = true;
-    }
-    auto it = std::lower_bound(
-        entries_.begin(), entries_.end(), original,
-        [](const auto& e, const void* key) { return std::less<const void*>()(e.first, key); });
-    return it != entries_.end() && it->first == original ? it->second : nullptr;
-}
 
 std::string ReadContext::jsonPath() const {
     std::string out;

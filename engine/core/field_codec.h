@@ -20,6 +20,7 @@
 
 #include "engine/core/asset_store.h"
 #include "engine/core/ref.h"
+#include "engine/core/remap_table.h"
 #include "engine/math/color.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec2.h"
@@ -42,29 +43,6 @@ struct ContentError : std::runtime_error {
     std::string file;
     /// "file: /json/path: reason".
     std::string message() const { return file + ": " + path + ": " + what(); }
-};
-
-/// Maps originals to copies (objects, transforms, components) while copying a
-/// hierarchy. Filled while the copies are made, then only looked up: a sorted
-/// list, one allocation for the whole copy instead of one per entry.
-class RemapTable {
-public:
-    void reserve(size_t n) { entries_.reserve(n); }
-    void clear() {
-        entries_.clear();
-        sorted_ = true;
-    }
-    void add(const void* original, void* copy) {
-        entries_.emplace_back(original, copy);
-        sorted_ = false;
-    }
-    /// The copy of `original`, or null when it was not copied.
-    void* find(const void* original) const;
-    size_t size() const { return entries_.size(); }
-
-private:
-    mutable std::vector<std::pair<const void*, void*>> entries_;
-    mutable bool sorted_ = true;
 };
 
 /// What a codec may ask for while reading: where it is (for messages) and how

@@ -2,6 +2,7 @@
 #include "engine/core/object.h"
 #include "engine/core/assert.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
 namespace sl {

@@ -23,9 +23,9 @@
 
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/remap_table.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_operation.h"
 #include "engine/core/scene_source.h"

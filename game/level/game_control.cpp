@@ -1,6 +1,7 @@
 // The game controller's event handlers, its win and loss, and its buttons.
 #include "game/level/game_control.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"

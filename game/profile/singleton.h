@@ -10,7 +10,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/platform/date_time.h"
 #include "game/catalogue/skins.h"

@@ -1,6 +1,7 @@
 // One item card of the shop.
 #include "game/skins/skin_start.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"

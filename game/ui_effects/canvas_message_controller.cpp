@@ -1,6 +1,7 @@
 // The first-kill tutorial.
 #include "game/ui_effects/canvas_message_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/common/event_controller.h"

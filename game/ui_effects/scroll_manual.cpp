@@ -1,6 +1,8 @@
 // The sliding list.
 #include "game/ui_effects/scroll_manual.h"
 
+#include "engine/core/component_registry.h"
+
 namespace sl::game {
 
 void ScrollManual::describe(TypeBuilder<ScrollManual>& t) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/content_loader.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 
