@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 
 namespace sl {

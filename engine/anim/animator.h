@@ -20,7 +20,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/pose_bindings.h"
-#include "engine/core/component_registry.h"
+#include "engine/core/component.h"
 
 namespace sl {
 

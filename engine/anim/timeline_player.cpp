@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

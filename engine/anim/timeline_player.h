@@ -14,7 +14,7 @@
 
 #include "engine/anim/pose_bindings.h"
 #include "engine/anim/timeline_asset.h"
-#include "engine/core/component_registry.h"
+#include "engine/core/component.h"
 
 namespace sl {
 

@@ -4,6 +4,8 @@
 #include "engine/assets/content_loader.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/json_text.h"
@@ -16,6 +18,18 @@ struct TemplateAsset {
     Object* root = nullptr;
     size_t objects = 0;  // in the template's hierarchy
     int height = 0;      // levels of that hierarchy, the root being 1
+};
+
+/// The parse of each scene file read so far, with the text it was parsed from.
+/// A scene is read again at every level change, and parsing it was the largest
+/// part of the load; the text is still read and compared each time, so an
+/// edited file is parsed afresh.
+struct ParsedScenes {
+    struct Entry {
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    std::map<std::string, Entry, std::less<>> byFile;
 };
 
 /// Shared by every file one load reads (the scene and the templates it pulls in).
@@ -389,7 +403,8 @@ private:
     std::vector<Pending> pending_;
 };
 
-ContentLoader::ContentLoader(Project project) : project_(std::move(project)) {}
+ContentLoader::ContentLoader(Project project)
+    : project_(std::move(project)), parsed_(std::make_shared<ParsedScenes>()) {}
 
 bool ContentLoader::buildScene(int index, World& world, std::vector<std::unique_ptr<Object>>& roots,
                                std::string& error) {
@@ -405,7 +420,7 @@ bool ContentLoader::buildSceneFile(const std::string& file, World& world,
                                    std::string& error) {
     ContentLoadState state;
     try {
-        Json doc = parseFile(project_.assetsRoot / file, file);
+        const Json& doc = parsedScene(file);
         FileBuilder b(*this, world, file, state);
         try {
             roots = b.buildScene(doc);
@@ -420,6 +435,51 @@ bool ContentLoader::buildSceneFile(const std::string& file, World& world,
         error = e.message();
         return false;
     }
+}
+
+namespace {
+
+/// True when the plain file at `path` holds exactly `text`. Compared a block
+/// at a time, so an unchanged file costs no copy of its text.
+bool fileHolds(const std::filesystem::path& path, const std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        std::filesystem::file_size(path, ec) != text.size() || ec)
+        return false;
+    // Unbuffered: the blocks go straight into `buffer`, with no allocation.
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);
+    in.open(path, std::ios::binary);
+    char buffer[1 << 14];
+    size_t at = 0;
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const auto n = static_cast<size_t>(in.gcount());
+        if (n > text.size() - at || text.compare(at, n, buffer, n) != 0)
+            return false;
+        at += n;
+    }
+    return !in.bad() && at == text.size();
+}
+
+}  // namespace
+
+const Json& ContentLoader::parsedScene(const std::string& file) {
+    const std::filesystem::path path = project_.assetsRoot / file;
+    auto& entry = parsed_->byFile[file];
+    if (entry.doc && fileHolds(path, entry.text))
+        return *entry.doc;
+    std::string text;
+    std::string reason;
+    // The old parse is for other text (or none): it goes whatever happens next.
+    entry = {};
+    if (!readJsonFileText(path, text, reason))
+        throw ContentError("/", reason, file);
+    auto doc = std::make_shared<Json>();
+    if (!parseJsonText(text, *doc, reason))
+        throw ContentError("/", "invalid JSON: " + reason, file);
+    entry = {std::move(text), std::move(doc)};
+    return *entry.doc;
 }
 
 Object* ContentLoader::loadTemplate(World& world, const std::string& file, std::string& error) {

@@ -11,6 +11,9 @@
 // References: scene paths "Root/Child" ("Root/Child:Type" for a component of a
 // base type), "." for a template's own root, "@templates/x.json" for a template.
 //
+// A level change loads the same scene file again: its text is read every time
+// and its parse is kept and reused while the text is the same.
+//
 // Limits (bad content otherwise, refused like any other): JSON nesting as in
 // json_text.h, objects nested at most kMaxObjectDepth deep counting those of
 // templates, and at most kMaxObjectsPerLoad objects made by one load, template
@@ -22,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/assets/project.h"
 #include "engine/core/scene_source.h"
 
@@ -31,6 +36,7 @@ class Object;
 class World;
 struct TemplateAsset;
 struct ContentLoadState;
+struct ParsedScenes;
 
 inline constexpr int kMaxObjectDepth = 100;
 inline constexpr size_t kMaxObjectsPerLoad = 100000;
@@ -54,10 +60,15 @@ public:
 
 private:
     friend class FileBuilder;
+    /// The parse of a scene file, kept while its text stays the same. Throws
+    /// ContentError as parseFile does.
+    const nlohmann::json& parsedScene(const std::string& file);
     const TemplateAsset& templateFor(World& world, const std::string& file,
                                      ContentLoadState& state);
 
     Project project_;
+    /// Scene files parsed before (shared by copies of the loader).
+    std::shared_ptr<ParsedScenes> parsed_;
 };
 
 }  // namespace sl

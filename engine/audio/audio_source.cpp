@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

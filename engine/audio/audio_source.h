@@ -7,7 +7,8 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/component_registry.h"
+#include "engine/core/asset_store.h"
+#include "engine/core/component.h"
 
 namespace sl {
 

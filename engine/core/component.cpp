@@ -9,10 +9,11 @@
 
 namespace sl {
 
-Component::Component() : life_(std::make_shared<bool>(true)) {}
+Component::Component() = default;
 
 Component::~Component() {
-    *life_ = false;
+    if (life_)
+        *life_ = false;
     // The world stops a component's routines before freeing it; this catches
     // any other way out, so no routine is left pointing at a freed owner.
     if (routines_.first)

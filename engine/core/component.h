@@ -22,6 +22,14 @@ class Object;
 class Transform;
 class World;
 class ComponentType;
+class ComponentRegistry;
+// Component headers declare `static void describe(TypeBuilder<T>&)` with these
+// alone; the registry's header, with the JSON library, goes only to the
+// sources that define it.
+template <class T>
+class TypeBuilder;
+template <class R>
+class RecordBuilder;
 class Collider;  // engine/physics
 struct Contact;  // engine/physics
 
@@ -63,7 +71,12 @@ public:
     template <class T>
     T* getComponentInParent() const;
 
-    LifeToken lifeToken() const { return life_; }
+    /// Made on first request: most components are never referred to.
+    LifeToken lifeToken() const {
+        if (!life_)
+            life_ = std::make_shared<bool>(true);
+        return life_;
+    }
 
 protected:
     virtual void onCreate() {}
@@ -98,7 +111,7 @@ private:
 
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
-    LifeToken life_;
+    mutable LifeToken life_;
     bool enabled_ = true;
     bool created_ = false;
     bool liveNotified_ = false;

@@ -13,12 +13,14 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_store.h"
 #include "engine/core/ref.h"
+#include "engine/core/remap_table.h"
 #include "engine/math/color.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec2.h"
@@ -42,9 +44,6 @@ struct ContentError : std::runtime_error {
     /// "file: /json/path: reason".
     std::string message() const { return file + ": " + path + ": " + what(); }
 };
-
-/// Maps originals to copies (objects, components) while copying a hierarchy.
-using RemapTable = std::unordered_map<const void*, void*>;
 
 /// What a codec may ask for while reading: where it is (for messages) and how
 /// references resolve. Loaders implement the resolvers.
@@ -305,8 +304,8 @@ struct FieldCodec<Ref<T>> {
             d = s;
             return;
         }
-        auto it = r.find(static_cast<const void*>(src));
-        d = it == r.end() ? src : static_cast<T*>(it->second);
+        void* copied = r.find(static_cast<const void*>(src));
+        d = copied ? static_cast<T*>(copied) : src;
     }
 };
 

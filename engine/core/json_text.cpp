@@ -58,8 +58,8 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& reas
     return true;
 }
 
-bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& reason,
-                  std::uintmax_t maxBytes, int maxDepth, JsonFileFault* fault) {
+bool readJsonFileText(const std::filesystem::path& file, std::string& text, std::string& reason,
+                      std::uintmax_t maxBytes, JsonFileFault* fault) {
     const auto refuse = [&](JsonFileFault kind, std::string why) {
         reason = std::move(why);
         if (fault)
@@ -80,7 +80,7 @@ bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
         return refuse(JsonFileFault::Unreadable, "cannot be read");
     // Read at most one byte past the cap, so a huge file (or an endless device)
     // costs no more than the cap.
-    std::string text;
+    text.clear();
     char buffer[1 << 16];
     while (in && text.size() <= maxBytes) {
         in.read(buffer, sizeof buffer);
@@ -94,9 +94,21 @@ bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::s
     }
     if (in.bad())
         return refuse(JsonFileFault::Unreadable, "cannot be read");
+    return true;
+}
+
+bool loadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& reason,
+                  std::uintmax_t maxBytes, int maxDepth, JsonFileFault* fault) {
+    std::string text;
+    if (!readJsonFileText(file, text, reason, maxBytes, fault))
+        return false;
     std::string why;
-    if (!parseJsonText(text, out, why, maxDepth))
-        return refuse(JsonFileFault::Refused, "invalid JSON: " + why);
+    if (!parseJsonText(text, out, why, maxDepth)) {
+        reason = "invalid JSON: " + why;
+        if (fault)
+            *fault = JsonFileFault::Refused;
+        return false;
+    }
     return true;
 }
 

@@ -35,6 +35,14 @@ int jsonNestingDepth(std::string_view text);
 /// the difference: an unreadable file is left alone.
 enum class JsonFileFault : std::uint8_t { None, Unreadable, Refused };
 
+/// Reads a whole file's text as loadJsonFile does, without parsing it: false
+/// with loadJsonFile's reasons (and fault) for a file that is missing, not
+/// plain, too large or cannot be read.
+[[nodiscard]] bool readJsonFileText(const std::filesystem::path& file, std::string& text,
+                                    std::string& reason,
+                                    std::uintmax_t maxBytes = kMaxJsonFileBytes,
+                                    JsonFileFault* fault = nullptr);
+
 /// Reads and parses a whole file as parseJsonText does, refusing files above
 /// `maxBytes`, text nested deeper than `maxDepth` and anything but plain files.
 /// The reason ("not found", "cannot be read", "larger than ...", "invalid

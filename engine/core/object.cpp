@@ -2,19 +2,18 @@
 #include "engine/core/object.h"
 #include "engine/core/assert.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace sl {
 
 Object::Object(World& world, std::string name)
-    : world_(world),
-      name_(std::move(name)),
-      transform_(*this),
-      life_(std::make_shared<bool>(true)) {}
+    : world_(world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
-    *life_ = false;
+    if (life_)
+        *life_ = false;
 }
 
 void Object::setLayer(int layer) {

@@ -82,7 +82,13 @@ public:
     template <class T>
     T* getComponentInParent() const;
 
-    LifeToken lifeToken() const { return life_; }
+    /// Made on first request (most objects are never referred to); false
+    /// from the start once the object is torn down.
+    LifeToken lifeToken() const {
+        if (!life_)
+            life_ = std::make_shared<bool>(!gone_);
+        return life_;
+    }
 
     /// Increases whenever a component is added to this object, marked
     /// destroyed or removed, so a component that caches a sibling it found can
@@ -105,13 +111,14 @@ private:
     bool inWorld_ = false;
     bool destroyQueued_ = false;
     bool keepOnLoad_ = false;
+    bool gone_ = false;  // torn down, its memory not yet freed
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     // Next to the transform: code that reads the pose often checks it too.
     uint32_t componentsVersion_ = 0;
     Transform transform_;
-    LifeToken life_;
+    mutable LifeToken life_;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 
 namespace sl {
@@ -296,8 +297,10 @@ std::unique_ptr<Object> World::copyHierarchy(const Object& src, RemapTable& rema
     copy->transform_.localPosition_ = src.transform_.localPosition_;
     copy->transform_.localRotation_ = src.transform_.localRotation_;
     copy->transform_.localScale_ = src.transform_.localScale_;
-    remap[&src] = copy.get();
-    remap[&src.transform_] = &copy->transform_;
+    remap.add(&src, copy.get());
+    remap.add(&src.transform_, &copy->transform_);
+    copy->components_.reserve(src.components_.size());
+    copy->children_.reserve(src.children_.size());
     for (const auto& c : src.components_) {
         if (c->destroyed_)
             continue;
@@ -308,7 +311,7 @@ std::unique_ptr<Object> World::copyHierarchy(const Object& src, RemapTable& rema
         auto cc = c->type_->create();
         cc->enabled_ = c->enabled_;
         cc->object_ = copy.get();
-        remap[c.get()] = cc.get();
+        remap.add(c.get(), cc.get());
         copy->components_.push_back(std::move(cc));
         ++copy->componentsVersion_;
     }
@@ -330,10 +333,14 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
 }
 
 std::unique_ptr<Object> World::copyDetached(const Object& original) {
-    RemapTable remap;
+    // The table's storage is kept between copies (a copy made meanwhile, from a
+    // component's set-up, gets a fresh one).
+    RemapTable remap = std::move(spareRemap_);
+    remap.clear();
     auto copy = copyHierarchy(original, remap);
     // Fields are copied once every copy exists, so inner references can remap.
     copyAllFields(original, *copy, remap);
+    spareRemap_ = std::move(remap);
     return copy;
 }
 
@@ -453,6 +460,34 @@ void World::destroyNow(Object& o) {
     markOrderDirty();
     if (it != list.end())
         list.erase(it);
+}
+
+void World::destroyRootsNow(const std::vector<Object*>& doomed) {
+    // As destroyNow on each in turn, but the list of roots is compacted once at
+    // the end: erasing each root from the front moved all the others every
+    // time, N^2 / 2 moves for N roots. A root torn down reads as gone to Refs
+    // at once, as if it had been freed, though its memory goes at the end.
+    auto markGone = [](auto&& self, Object& o) -> void {
+        o.gone_ = true;
+        if (o.life_)
+            *o.life_ = false;
+        for (auto& ch : o.children_)
+            self(self, *ch);
+    };
+    for (Object* o : doomed) {
+        o->destroyQueued_ = true;
+        o->activeInHierarchy_ = false;
+        notifyDestroy(*o);
+        releaseComponents(*o);
+        markGone(markGone, *o);
+    }
+    markOrderDirty();
+    std::vector<const Object*> sorted(doomed.begin(), doomed.end());
+    std::sort(sorted.begin(), sorted.end(), std::less<const Object*>());
+    std::erase_if(roots_, [&](const std::unique_ptr<Object>& r) {
+        return std::binary_search(sorted.begin(), sorted.end(), r.get(),
+                                  std::less<const Object*>());
+    });
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -578,8 +613,7 @@ bool World::performSceneLoad(int index, std::string& error) {
         if (!r->keepOnLoad_)
             doomed.push_back(r.get());
     }
-    for (Object* o : doomed)
-        destroyNow(*o);
+    destroyRootsNow(doomed);
     activeScene_ = index;
     for (auto& r : fresh)
         attachRoot(std::move(r));

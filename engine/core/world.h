@@ -23,9 +23,9 @@
 
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/remap_table.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_operation.h"
 #include "engine/core/scene_source.h"
@@ -154,6 +154,8 @@ private:
     void runStartSteps();
     void flushDestruction();
     void destroyNow(Object& o);
+    /// Destroys these roots in order, as destroyNow each, in one pass over the roots.
+    void destroyRootsNow(const std::vector<Object*>& doomed);
     void destroyComponentNow(Component& c);
     void notifyDestroy(Object& o);
     void releaseComponents(Object& o);
@@ -173,6 +175,7 @@ private:
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
+    RemapTable spareRemap_;  // copyDetached's table, kept for its storage
     std::vector<Component*> order_;
     // Subsets of order_, in the same order: the live components not yet
     // started, and for each per-frame step the started ones not known to

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_system.h"

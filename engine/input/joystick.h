@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec2.h"
 #include "engine/ui/pointer_target.h"

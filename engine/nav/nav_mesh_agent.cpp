@@ -1,6 +1,7 @@
 // NavMeshAgent: the component face of one crowd agent.
 #include "engine/nav/nav_mesh_agent.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/nav/nav_crowd.h"
 
 namespace sl {

@@ -1,6 +1,7 @@
 // NavMeshSurface: bake settings and floor rectangles for its scene's mesh.
 #include "engine/nav/nav_mesh_surface.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_system.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/math/vec2.h"
 #include "engine/nav/nav_build_settings.h"
 #include "engine/nav/nav_mesh_input.h"

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 

@@ -2,6 +2,7 @@
 // when the mesh, centre or scale changes.
 #include "engine/physics/mesh_collider.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 

@@ -2,6 +2,7 @@
 // body is in a physics world, kept on the component otherwise.
 #include "engine/physics/rigidbody.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec3.h"
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
+
 namespace sl {
 
 LocalShape SphereCollider::localShape(Vec3 s) const {

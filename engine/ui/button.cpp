@@ -1,6 +1,8 @@
 // Button clicks.
 #include "engine/ui/button.h"
 
+#include "engine/core/component_registry.h"
+
 namespace sl {
 
 void Button::onPointerClick(const PointerEvent&) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/math/scalar.h"
 

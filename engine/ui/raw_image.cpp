@@ -1,6 +1,8 @@
 // Raw image fields.
 #include "engine/ui/raw_image.h"
 
+#include "engine/core/component_registry.h"
+
 namespace sl {
 
 void RawImage::describe(TypeBuilder<RawImage>& t) {

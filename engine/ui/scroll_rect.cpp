@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/math/scalar.h"
 #include "engine/ui/ui_system.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec2.h"
 #include "engine/ui/pointer_target.h"

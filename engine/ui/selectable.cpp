@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/math/scalar.h"
 #include "engine/ui/ui_system.h"
 

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine/core/component_registry.h"
+
 namespace sl {
 
 std::span<const std::string_view> enumNames(TextAlignment) {

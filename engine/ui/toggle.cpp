@@ -1,6 +1,8 @@
 // Toggle state, groups and clicks.
 #include "engine/ui/toggle.h"
 
+#include "engine/core/component_registry.h"
+
 namespace sl {
 
 void Toggle::set(bool on, bool notify) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/ui/toggle.h"
 
 namespace sl {

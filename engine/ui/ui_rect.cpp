@@ -1,6 +1,7 @@
 // Rectangle layout inside the parent's rectangle.
 #include "engine/ui/ui_rect.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 

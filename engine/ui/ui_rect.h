@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/math/vec2.h"
 #include "engine/ui/rect2.h"
 #include "engine/ui/ui_frame.h"

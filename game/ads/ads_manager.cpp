@@ -7,6 +7,7 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/assets/project.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/ads/placements.h"

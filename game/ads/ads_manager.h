@@ -10,7 +10,6 @@
 #include "engine/ads/ads_listener.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "game/common/build_settings.h"
 

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
 #include "game/common/event_controller.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 

@@ -1,6 +1,7 @@
 // A corpse.
 #include "game/enemies/dead_event.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/common/seams.h"
 #include "game/enemies/create_money.h"

@@ -1,6 +1,7 @@
 // Stopping a drone at the end of a level.
 #include "game/enemies/drone_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "game/common/event_controller.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"

@@ -1,6 +1,7 @@
 // The wandering enemy of bonus levels.
 #include "game/enemies/ennemeie_bonuse.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_system.h"
 #include "engine/render/material_property_block.h"

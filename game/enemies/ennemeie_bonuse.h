@@ -7,7 +7,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/vec3.h"

@@ -1,6 +1,7 @@
 // Corpses from the level's pool.
 #include "game/enemies/ennemie_death_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "game/enemies/dead_event.h"
 
 namespace sl::game {

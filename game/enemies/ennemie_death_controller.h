@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"

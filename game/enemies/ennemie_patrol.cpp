@@ -1,6 +1,7 @@
 // The ordinary enemy.
 #include "game/enemies/ennemie_patrol.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/quat.h"

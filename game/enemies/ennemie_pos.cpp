@@ -1,6 +1,7 @@
 // The placement point registry.
 #include "game/enemies/ennemie_pos.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 
 namespace sl::game {

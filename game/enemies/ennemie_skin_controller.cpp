@@ -1,6 +1,7 @@
 // Random hat and glasses.
 #include "game/enemies/ennemie_skin_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/enemies/ennemie_death_controller.h"
 

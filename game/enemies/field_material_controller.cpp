@@ -1,6 +1,7 @@
 // The cone's colour flash.
 #include "game/enemies/field_material_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_system.h"

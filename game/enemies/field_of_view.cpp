@@ -1,6 +1,7 @@
 // The vision cone.
 #include "game/enemies/field_of_view.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"

@@ -1,6 +1,7 @@
 // A flying coin.
 #include "game/enemies/money.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 
 namespace sl::game {

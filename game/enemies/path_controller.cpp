@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "game/common/event_controller.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/pathe.h"

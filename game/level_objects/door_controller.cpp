@@ -1,6 +1,7 @@
 // The door's unlocking and its proximity check.
 #include "game/level_objects/door_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "game/common/event_controller.h"

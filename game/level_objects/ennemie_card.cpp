@@ -1,6 +1,7 @@
 // The card carrier.
 #include "game/level_objects/ennemie_card.h"
 
+#include "engine/core/component_registry.h"
 #include "game/common/event_controller.h"
 #include "game/level_objects/peer_components.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/level/game_control.h"

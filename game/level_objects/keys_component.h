@@ -8,7 +8,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
 

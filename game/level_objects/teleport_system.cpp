@@ -1,6 +1,7 @@
 // The pad's trigger, the start of a teleport, browsing and the confirmation.
 #include "game/level_objects/teleport_system.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/common/event_controller.h"

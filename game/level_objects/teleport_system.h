@@ -6,7 +6,6 @@
 
 #include "engine/camera/camera_brain.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 

@@ -76,7 +76,7 @@ std::vector<std::string> gameStaticsLeftovers() {
     });
     forEachInstance([&out](const char* name, const auto& ref) {
         if (ref)
-            out.push_back(std::string(name) + " is alive");
+            out.push_back(std::string(name).append(" is alive"));
     });
     return out;
 }

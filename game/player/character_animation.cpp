@@ -1,6 +1,7 @@
 // Attack handlers, throws and shots, hands and footsteps of the player model.
 #include "game/player/character_animation.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/quat.h"

@@ -5,7 +5,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "game/common/weopen_type.h"
 

@@ -1,6 +1,7 @@
 // The desktop test mover.
 #include "game/player/controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"

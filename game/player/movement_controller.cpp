@@ -1,6 +1,7 @@
 // The kill and teleport buttons.
 #include "game/player/movement_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

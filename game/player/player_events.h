@@ -8,7 +8,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/physics/query_types.h"
 #include "game/common/shared_flags.h"

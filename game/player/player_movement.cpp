@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/quat.h"

@@ -4,7 +4,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/input/joystick.h"
 #include "engine/physics/rigidbody.h"

@@ -1,6 +1,7 @@
 // Projectile flight and impact.
 #include "game/player/shoot_bale.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/physics/query_types.h"
 

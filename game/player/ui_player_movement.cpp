@@ -1,6 +1,8 @@
 // The decorative path walker.
 #include "game/player/ui_player_movement.h"
 
+#include "engine/core/component_registry.h"
+
 namespace sl::game {
 
 void UIPLayerMovement::describe(TypeBuilder<UIPLayerMovement>& t) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 
 namespace sl::game {

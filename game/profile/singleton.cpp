@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_services.h"

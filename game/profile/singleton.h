@@ -10,7 +10,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/platform/date_time.h"
 #include "game/catalogue/skins.h"
@@ -90,8 +89,8 @@ public:
     /// are refused so it is not overwritten.
     bool savesRefused() const { return keepUnreadFile_; }
     /// `spinDate` as the next save writes it: null while it is empty and the
-    /// file it was loaded from held null (files written by the original
-    /// program), so such a file keeps its null; the text otherwise.
+    /// file it was loaded from held null, so files whose `spinDate` is null
+    /// keep their null; the text otherwise.
     std::optional<std::string> spinDateForSave() const;
 
     static void describe(TypeBuilder<Singleton>& t);

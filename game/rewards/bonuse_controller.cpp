@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/common/coin_count.h"
 #include "game/common/object_helpers.h"

@@ -1,6 +1,7 @@
 // Skipping a lost level for a video.
 #include "game/rewards/loose_panel_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"

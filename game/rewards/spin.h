@@ -9,7 +9,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/platform/date_time.h"

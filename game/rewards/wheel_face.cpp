@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui_rect.h"
 

@@ -1,6 +1,7 @@
 // The first scene: terms of use, loading animation and the level scene load.
 #include "game/screens/level_managment.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_services.h"

@@ -1,6 +1,7 @@
 // The start screen.
 #include "game/screens/main_menu.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/event_controller.h"

@@ -1,6 +1,7 @@
 // The pause menu's opener and the back key.
 #include "game/settings/pause_menu_opener.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/common/event_controller.h"

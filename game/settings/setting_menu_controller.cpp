@@ -1,6 +1,7 @@
 // The pause menu.
 #include "game/settings/setting_menu_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_services.h"

@@ -4,7 +4,6 @@
 
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,7 @@
 // The special offer.
 #include "game/skins/bg_special_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"

@@ -1,6 +1,7 @@
 // The item try panel.
 #include "game/skins/items_panel_controller.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"

@@ -8,7 +8,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset_store.h"
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec2.h"

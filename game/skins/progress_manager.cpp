@@ -1,6 +1,7 @@
 // The progress item screen.
 #include "game/skins/progress_manager.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"

@@ -1,6 +1,7 @@
 // Putting the catalogue's items on a character.
 #include "game/skins/skin_selected.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/placements.h"

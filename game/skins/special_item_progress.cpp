@@ -1,6 +1,7 @@
 // The special package progress bar.
 #include "game/skins/special_item_progress.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "game/common/object_helpers.h"
 #include "game/profile/singleton.h"

@@ -1,6 +1,7 @@
 // The shop's preview character.
 #include "game/skins/switch_skin_selected.h"
 
+#include "engine/core/component_registry.h"
 #include "game/common/event_controller.h"
 #include "game/skins/skin_rules.h"
 

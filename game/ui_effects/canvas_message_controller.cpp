@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "game/common/event_controller.h"

@@ -1,6 +1,7 @@
 // The praise typewriter.
 #include "game/ui_effects/great_job_text.h"
 
+#include "engine/core/component_registry.h"
 #include "game/common/object_helpers.h"
 
 namespace sl::game {

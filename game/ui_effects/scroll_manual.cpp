@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/component_registry.h"
+
 namespace sl::game {
 
 void ScrollManual::describe(TypeBuilder<ScrollManual>& t) {

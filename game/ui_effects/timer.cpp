@@ -1,6 +1,7 @@
 // The bonus countdown.
 #include "game/ui_effects/timer.h"
 
+#include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "game/common/event_controller.h"
 #include "game/common/object_helpers.h"

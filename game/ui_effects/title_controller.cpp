@@ -1,6 +1,8 @@
 // The title typewriter.
 #include "game/ui_effects/title_controller.h"
 
+#include "engine/core/component_registry.h"
+
 namespace sl::game {
 
 void TitleController::describe(TypeBuilder<TitleController>& t) {

@@ -2,6 +2,7 @@
 // later or after the advert's duration, never inside the call that asked.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "tests/engine/ads/ads_test_support.h"
 

@@ -9,6 +9,7 @@
 #include "engine/anim/anim_registration.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/timeline_player.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 

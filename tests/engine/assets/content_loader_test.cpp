@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/content_loader.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 
@@ -281,6 +282,39 @@ TEST_F(ContentTest, RefusedFileRunsNoCallbacks) {
     EXPECT_NE(error, "");
     EXPECT_TRUE(world.roots().empty());
     EXPECT_TRUE(world.findObjectsOfType<Mover>(true).empty());
+}
+
+TEST_F(ContentTest, TheSameLoaderReadsAnEditedSceneFileAfresh) {
+    // The loader keeps a scene's parse between loads; every edit must still show.
+    LogCapture quiet;
+    ASSERT_EQ(load(R"({"objects": [{"name": "A"}]})"), "");
+    struct Step {
+        const char* text;
+        const char* error;  // a part of it; "" when the load succeeds
+        const char* root;   // the root the world holds afterwards
+    };
+    const Step steps[] = {
+        {R"({"objects": [{"name": "A"}]})", "", "A"},            // unchanged
+        {R"({"objects": [{"name": "B"}]})", "", "B"},            // same size, other text
+        {R"({"objects": [{"name": "Longer"}]})", "", "Longer"},  // grown
+        {R"({"objects": [{"name": )", "scene.json: /: invalid JSON", "Longer"},
+        {R"({"objects": [{"name": "B"}]})", "", "B"},  // a text parsed before the fault
+        {R"({"objects": [{"name": "C", "components": [{"type": "Nope"}]}]})",
+         "unknown component type 'Nope'", "B"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        write("scene.json", step.text);
+        std::string error;
+        EXPECT_EQ(world.loadSceneNow(0, &error), std::string(step.error).empty());
+        EXPECT_NE(error.find(step.error), std::string::npos) << error;
+        ASSERT_EQ(world.roots().size(), 1u);
+        EXPECT_EQ(world.roots()[0]->name(), step.root);
+    }
+    fs::remove(root / "scene.json");
+    std::string error;
+    EXPECT_FALSE(world.loadSceneNow(0, &error));
+    EXPECT_NE(error.find("scene.json: /: not found"), std::string::npos) << error;
 }
 
 TEST_F(ContentTest, TemplateCycleIsRefused) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_registration.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 

@@ -2,6 +2,7 @@
 // or type, and the call that made them changes nothing.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
 #include "tests/support/assert_capture.h"
 #include "tests/support/world_fixture.h"
 

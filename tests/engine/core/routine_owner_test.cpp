@@ -292,7 +292,7 @@ TEST_F(RoutineOwnerTest, RoutinesStartedDuringAStop) {
     // A stopped routine's frame, unwinding, starts one on its own owner and
     // one on another: the stop that was underway leaves both running.
     a.startRoutine(a.tick("a0"));
-    a.startRoutine(a.guarded("g", [this, &a, &b] {
+    a.startRoutine(a.guarded("g", [&a, &b] {
         a.startRoutine(a.tick("a-new"));
         b.startRoutine(b.tick("b-new"));
     }));

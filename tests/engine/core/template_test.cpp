@@ -2,6 +2,7 @@
 // references remapped to the copy, outer ones kept.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 

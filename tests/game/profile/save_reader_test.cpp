@@ -14,8 +14,6 @@ namespace {
 using PT = nrbf::PrimitiveType;
 using RT = nrbf::RecordType;
 
-constexpr std::int64_t kSampleTicks = 638500000000000000;
-
 TEST(NrbfReaderTest, ReadsEverySaveWrittenByDotNet) {
     struct Case {
         const char* file;

@@ -20,6 +20,9 @@ namespace sl::game::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+/// The AdsspinDate ticks of the sample files that set spinDate (2024-05-01).
+inline constexpr std::int64_t kSampleTicks = 638500000000000000;
+
 /// The bytes of a sample file in tests/data/nrbf (empty when missing).
 inline Bytes loadNrbfSample(const std::string& name) {
     std::ifstream in(std::string(SL_SOURCE_DIR) + "/tests/data/nrbf/" + name, std::ios::binary);

@@ -16,8 +16,6 @@
 namespace sl::game::test {
 namespace {
 
-constexpr std::int64_t kSampleTicks = 638500000000000000;
-
 TEST(NrbfWriterTest, WritesSavesByteForByteAsDotNet) {
     struct Case {
         const char* file;

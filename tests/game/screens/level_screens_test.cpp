@@ -19,13 +19,12 @@
 #include "game/player/culprit_highlight.h"
 #include "game/player/loss_reveal.h"
 #include "game/profile/save_load.h"
+#include "tests/game/screens/screen_paths.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
 namespace {
 
-constexpr const char* kStart = "GameControl/Canvas/StartScreen";
-constexpr const char* kWin = "GameControl/Canvas/WinPanel";
 constexpr const char* kPraise = "Levels/Level2/Tutorial/GreatJob";
 constexpr const char* kCards = "SkinMenu/Canvas/Shop/List/Viewport/Content/";
 

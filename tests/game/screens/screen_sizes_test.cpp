@@ -9,14 +9,13 @@
 #include "engine/render/render_system.h"
 #include "game/catalogue/skins.h"
 #include "tests/game/screens/layout_check.h"
+#include "tests/game/screens/screen_paths.h"
 #include "tests/game/support/flow_world.h"
 
 namespace sl::game::test {
 namespace {
 
-constexpr const char* kStart = "GameControl/Canvas/StartScreen";
 constexpr const char* kWheel = "GameControl/Canvas/StartScreen/WheelScreen";
-constexpr const char* kWin = "GameControl/Canvas/WinPanel";
 constexpr const char* kBar = "GameControl/Canvas/BGspecialProgress/SpecialBar";
 constexpr const char* kTabs[] = {"wap", "hat", "glasse", "skin", "bette", "special"};
 

@@ -1,0 +1,64 @@
+// BM_SceneUnloadRoots/<roots>: unloading a scene of that many root objects
+// (no components), the cost of taking each root off the world's list of
+// roots. Building and starting the scene is left out of the time.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/world.h"
+
+namespace sl {
+namespace {
+
+/// Scene 0: `roots` empty roots. Scene 1: empty.
+class FlatScenes : public SceneSource {
+public:
+    explicit FlatScenes(int roots) : roots_(roots) {}
+    int sceneCount() const override { return 2; }
+    bool buildScene(int index, World& world, std::vector<std::unique_ptr<Object>>& roots,
+                    std::string& /*error*/) override {
+        if (index != 0)
+            return true;
+        for (int i = 0; i < roots_; ++i) {
+            std::string name = "R";
+            name += std::to_string(i);
+            roots.push_back(world.createDetached(name));
+        }
+        return true;
+    }
+
+private:
+    int roots_;
+};
+
+void BM_SceneUnloadRoots(benchmark::State& state) {
+    const int roots = static_cast<int>(state.range(0));
+    ComponentRegistry registry;
+    World world(registry, 1);
+    FlatScenes scenes(roots);
+    world.setSceneSource(&scenes);
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!world.loadSceneNow(0, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        world.advance(1.0f / 60.0f);
+        state.ResumeTiming();
+        if (!world.loadSceneNow(1, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    if (!world.roots().empty())
+        state.SkipWithError("roots left after the unload");
+    state.SetComplexityN(roots);
+}
+BENCHMARK(BM_SceneUnloadRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace sl

@@ -1,0 +1,9 @@
+// Paths of the level scene's screens the screen tests open.
+#pragma once
+
+namespace sl::game::test {
+
+inline constexpr const char* kStart = "GameControl/Canvas/StartScreen";
+inline constexpr const char* kWin = "GameControl/Canvas/WinPanel";
+
+}  // namespace sl::game::test
