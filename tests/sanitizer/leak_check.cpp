@@ -7,23 +7,34 @@
 
 namespace {
 
+// Volatile, so the allocation cannot be optimised away; cleared before exit,
+// so nothing the leak check scans still points at the block.
+char* volatile sink = nullptr;
+
 // Not inlined, so the report names it.
-[[gnu::noinline]] char* leakOnPurpose(bool keep) {
-    char* block = new char[4096];
-    std::memset(block, 1, 4096);
-    if (!keep) {
-        delete[] block;
-        return nullptr;
-    }
-    return block;
+[[gnu::noinline]] bool leakOnPurpose(bool keep) {
+    sink = new char[4096];
+    std::memset(sink, 1, 4096);
+    if (!keep)
+        delete[] sink;
+    sink = nullptr;
+    return keep;
+}
+
+// Overwrites the stack below main, where a stale copy of the pointer could
+// otherwise make the block look reachable.
+[[gnu::noinline]] void wipeStack() {
+    volatile char scratch[16384];
+    for (volatile char& c : scratch)
+        c = 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool leak = argc > 1 && std::strcmp(argv[1], "--leak") == 0;
-    char* block = leakOnPurpose(leak);
-    std::printf("%s\n", block ? "leaked 4096 bytes" : "no leak");
-    block = nullptr;  // the only pointer goes, so the block is unreachable at exit
+    const bool leaked = leakOnPurpose(leak);
+    wipeStack();
+    std::printf("%s\n", leaked ? "leaked 4096 bytes" : "no leak");
     return 0;
 }
