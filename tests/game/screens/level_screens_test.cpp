@@ -117,19 +117,8 @@ TEST_F(LevelScreens, TheFirstKillPraiseLeavesWhenTheWinPanelBringsItsOwn) {
     start();
     toLevelScene();
     play();
-    const std::string message = "Levels/Level2/Tutorial/Message";
-    ASSERT_TRUE(until(
-        [&] {
-            Object* enemy = world->findWithTag("Ennemie");
-            if (!enemy)
-                return false;
-            const Keep own = viewOf(*enemy);
-            if (!steerToward(own.at - own.facing * 1.5f, 0.3f, {own}))
-                steerToward(own.at, 1.2f);
-            return active(message);
-        },
-        30));
-    world->system<InputSystem>()->releaseStick();
+    const std::string message = kFirstKillMessage;
+    ASSERT_TRUE(walkUpToTheFirstEnemy());
     ASSERT_TRUE(world->system<UiSystem>()->tapObject(find(message)).ok);
     frames(1);
     EXPECT_TRUE(active(kPraise)) << "the first kill is praised";

@@ -137,19 +137,8 @@ TEST_P(ScreenSizes, TheFirstKillMessageAndTheWholeWinSequence) {
     toStartScreen();
     play();
     // To the first level's enemy from behind, until it is in reach.
-    const std::string message = "Levels/Level2/Tutorial/Message";
-    ASSERT_TRUE(until(
-        [&] {
-            Object* enemy = world->findWithTag("Ennemie");
-            if (!enemy)
-                return false;
-            const Keep own = viewOf(*enemy);
-            if (!steerToward(own.at - own.facing * 1.5f, 0.3f, {own}))
-                steerToward(own.at, 1.2f);
-            return active(message);
-        },
-        30));
-    world->system<InputSystem>()->releaseStick();
+    const std::string message = kFirstKillMessage;
+    ASSERT_TRUE(walkUpToTheFirstEnemy());
     checkScreen("first-kill message");
     downAll();
     ASSERT_TRUE(until([&] { return active(kWin); }, 3));

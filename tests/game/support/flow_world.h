@@ -121,6 +121,25 @@ protected:
         return {t.position(), Vec3{t.forward().x, 0, t.forward().z}.normalized(), 8, 0.7f};
     }
 
+    /// On the first level: walks up to its enemy from behind, out of its view,
+    /// until the first-kill message shows, then lets the stick go.
+    bool walkUpToTheFirstEnemy(double maxSeconds = 30) {
+        const bool shown = until(
+            [&] {
+                Object* enemy = world->findWithTag("Ennemie");
+                if (!enemy)
+                    return false;
+                const Keep own = viewOf(*enemy);
+                if (!steerToward(own.at - own.facing * 1.5f, 0.3f, {own}))
+                    steerToward(own.at, 1.2f);
+                return find(kFirstKillMessage).activeInHierarchy();
+            },
+            maxSeconds);
+        world->system<InputSystem>()->releaseStick();
+        return shown;
+    }
+    static constexpr const char* kFirstKillMessage = "Levels/Level2/Tutorial/Message";
+
     /// Holds the stick toward `to` (x, z) round the level's walls and out of
     /// `keep`; releases it within `stopAt` of the goal. False when no way
     /// leads there.
