@@ -71,19 +71,6 @@ const Saved kSaved[] = {
 class SavedExtremes : public FlowWorld,
                       public testing::WithParamInterface<std::tuple<Saved, Flow>> {
 protected:
-    Skin& record(std::string_view name) {
-        for (Skin& s : profile().skins->allSkins)
-            if (s.name == name)
-                return s;
-        ADD_FAILURE() << "no record " << name;
-        return profile().skins->allSkins.front();
-    }
-    std::size_t indexOf(std::string_view name) {
-        return static_cast<std::size_t>(&record(name) - profile().skins->allSkins.data());
-    }
-    UiResult tapPath(std::string_view path) {
-        return world->system<UiSystem>()->tapObject(find(path));
-    }
     /// The game started again on a save holding `s`, in its level's scene.
     void startOn(const Saved& s) {
         start(kAds);

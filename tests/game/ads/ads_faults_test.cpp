@@ -231,20 +231,6 @@ protected:
     AdsFaults() { EventController::getSkinstart.join(tries, &TryLog::hit); }
     ~AdsFaults() override { EventController::getSkinstart.leave(tries, &TryLog::hit); }
 
-    UiResult tapPath(std::string_view path) {
-        return world->system<UiSystem>()->tapObject(find(path));
-    }
-    Skin& record(std::string_view name) {
-        for (Skin& s : profile().skins->allSkins)
-            if (s.name == name)
-                return s;
-        ADD_FAILURE() << "no record " << name;
-        return profile().skins->allSkins.front();
-    }
-    std::size_t indexOf(const Skin& s) const {
-        return static_cast<std::size_t>(&s - Singleton::_instance->skins->allSkins.data());
-    }
-
     Ledger ledger() {
         Ledger l;
         Singleton& p = profile();

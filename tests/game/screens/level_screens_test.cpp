@@ -30,14 +30,6 @@ constexpr const char* kCards = "SkinMenu/Canvas/Shop/List/Viewport/Content/";
 
 class LevelScreens : public FlowWorld {
 protected:
-    Skin& record(std::string_view name) {
-        for (Skin& s : profile().skins.get()->allSkins) {
-            if (s.name == name)
-                return s;
-        }
-        ADD_FAILURE() << "no record " << name;
-        return profile().skins.get()->allSkins.front();
-    }
     Skin& firstPackage() {
         for (Skin& s : profile().skins.get()->allSkins) {
             if (s.type == SkinType::special)

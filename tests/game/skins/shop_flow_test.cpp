@@ -13,22 +13,9 @@ namespace {
 
 class ShopFlow : public FlowWorld {
 protected:
-    Skin& record(std::string_view name) {
-        for (Skin& s : profile().skins->allSkins)
-            if (s.name == name)
-                return s;
-        ADD_FAILURE() << "no record " << name;
-        return profile().skins->allSkins.front();
-    }
-    std::size_t indexOf(std::string_view name) {
-        return static_cast<std::size_t>(&record(name) - profile().skins->allSkins.data());
-    }
     SkinStart& card(std::string_view list, std::string_view name) {
         Object& o = find(std::string(list) + "/List/Viewport/Content/" + std::string(name));
         return *o.getComponent<SkinStart>();
-    }
-    UiResult tapPath(std::string_view path) {
-        return world->system<UiSystem>()->tapObject(find(path));
     }
     void toShopScene() {
         toLevelScene();

@@ -284,6 +284,25 @@ protected:
     }
 
     Singleton& profile() { return *Singleton::_instance.get(); }
+    /// The catalogue record named `name` (a failure, and the first one, when
+    /// there is none).
+    Skin& record(std::string_view name) {
+        for (Skin& s : profile().skins->allSkins) {
+            if (s.name == name)
+                return s;
+        }
+        ADD_FAILURE() << "no record " << name;
+        return profile().skins->allSkins.front();
+    }
+    /// Where the record stands in the catalogue (and in the save's lists).
+    std::size_t indexOf(const Skin& s) {
+        return static_cast<std::size_t>(&s - profile().skins->allSkins.data());
+    }
+    std::size_t indexOf(std::string_view name) { return indexOf(record(name)); }
+    /// Taps the object at `path` as a pointer would.
+    UiResult tapPath(std::string_view path) {
+        return world->system<UiSystem>()->tapObject(find(path));
+    }
     LevelManager& manager() { return *LevelManager::_instance.get(); }
     const sl::game::Level& level() { return manager().thislevel; }
     GameControl* control() { return world->findObjectOfType<GameControl>(true); }
