@@ -1,0 +1,3 @@
+#pragma once
+
+inline int spare() { return 0; }
