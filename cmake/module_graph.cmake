@@ -1,14 +1,15 @@
 # The module graph's checks, shared by the configure step and its own test
 # (tests/module_graph), which runs them in script mode on small trees.
 
-# sl_check_module_includes(ROOT <root> DIR <folder> FILES <files...> DEPS <folders...>)
+# sl_check_module_includes(ROOT <root> DIR <folder> FILES <files...> DEPS <folders...>
+#                          [FORBIDDEN <folders...>])
 # A folder's files may include, besides their own folder, only the folders it
 # declares (its direct dependencies, not theirs), and every declared folder
 # must be included by at least one of its files: the declared graph is then the
-# real one. Every failure is listed, naming the file or the unused folder, and
+# real one. FORBIDDEN folders may not be declared at all. Every failure is listed, naming the file or the unused folder, and
 # stops the run.
 function(sl_check_module_includes)
-    cmake_parse_arguments(arg "" "ROOT;DIR" "FILES;DEPS" ${ARGN})
+    cmake_parse_arguments(arg "" "ROOT;DIR" "FILES;DEPS;FORBIDDEN" ${ARGN})
     set(used "")
     set(errors "")
     foreach(f ${arg_FILES})
@@ -28,7 +29,9 @@ function(sl_check_module_includes)
         endforeach()
     endforeach()
     foreach(dep ${arg_DEPS})
-        if(NOT dep IN_LIST used)
+        if(dep IN_LIST arg_FORBIDDEN)
+            list(APPEND errors "${arg_DIR}/ declares ${dep}/, which it may not depend on")
+        elseif(NOT dep IN_LIST used)
             list(APPEND errors "${arg_DIR}/ declares ${dep}/, which none of its files includes")
         endif()
     endforeach()

@@ -37,6 +37,11 @@ expect(declared_dependency_nothing_includes fail
 expect(both_faults_listed_in_one_run fail
        "top.cpp includes engine/low/.*declares engine/spare/"
        ${tree} -DDIR=game/top -DDEPS=engine/mid,engine/spare)
+expect(dependency_on_a_forbidden_folder fail
+       "game/top/ declares engine/mid/, which it may not depend on"
+       ${tree} -DDIR=game/top -DDEPS=engine/mid,engine/low -DFORBIDDEN=engine/mid)
+expect(forbidden_folder_not_declared pass "" ${tree} -DDIR=game/top -DDEPS=engine/mid,engine/low
+       -DFORBIDDEN=engine/spare)
 
 set(table -DMODE=table -DGRAPH=${here}/graph.txt)
 expect(table_matches pass "" ${table} -DTABLE=${here}/table.md)
