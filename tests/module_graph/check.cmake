@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.20)
 # The module graph's checks on a small tree (tree/: engine/low <- engine/mid <-
-# game/top, which includes both, and engine/spare, which nothing includes) and
-# on a small layer table. Each case runs the check in a child cmake, as the
-# configure step would, and looks at its verdict and its message.
+# game/top, which includes both, engine/spare, which nothing includes, and
+# engine/up, which includes the program) and on a small layer table. Each case
+# runs the check in a child cmake, as the configure step would, and looks at
+# its verdict and its message.
 set(here ${CMAKE_CURRENT_LIST_DIR})
 set(failures "")
 
@@ -31,6 +32,9 @@ expect(include_reached_only_through_a_dependency fail
 expect(include_of_an_undeclared_folder fail
        "engine/mid/mid.h includes engine/low/, which engine/mid/ does not declare"
        ${tree} -DDIR=engine/mid)
+# The program sits above every folder: an include of it is an arrow running up.
+expect(include_of_the_program fail "engine/up/up.h includes app/, which engine/up/ does not declare"
+       ${tree} -DDIR=engine/up -DDEPS=engine/low)
 expect(declared_dependency_nothing_includes fail
        "game/top/ declares engine/spare/, which none of its files includes"
        ${tree} -DDIR=game/top -DDEPS=engine/mid,engine/low,engine/spare)

@@ -1,3 +1,5 @@
 #pragma once
 
-inline int low() { return 1; }
+inline int low() {
+    return 1;
+}

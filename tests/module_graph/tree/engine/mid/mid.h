@@ -2,4 +2,6 @@
 
 #include "engine/low/low.h"
 
-inline int mid() { return low() + 1; }
+inline int mid() {
+    return low() + 1;
+}

@@ -1,3 +1,5 @@
 #pragma once
 
-inline int spare() { return 0; }
+inline int spare() {
+    return 0;
+}

@@ -1,5 +1,7 @@
+#include "game/top/top.h"
 #include "engine/low/low.h"
 #include "engine/mid/mid.h"
-#include "game/top/top.h"
 
-int top() { return low() + mid(); }
+int top() {
+    return low() + mid();
+}
