@@ -49,6 +49,7 @@ expect(forbidden_folder_not_declared pass "" ${tree} -DDIR=game/top -DDEPS=engin
 
 set(table -DMODE=table -DGRAPH=${here}/graph.txt)
 expect(table_matches pass "" ${table} -DTABLE=${here}/table.md)
+# The altered tables go to the folder it runs in (the build folder under ctest).
 set(bad ${CMAKE_CURRENT_BINARY_DIR}/module_graph_tables)
 file(READ ${here}/table.md good)
 # table_case(<name> <text to replace> <replacement> <regex of the message>)
