@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/low/low.h"
+
+inline int mid() {
+    return low() + 1;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+inline int spare() {
+    return 0;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/options.h"
+#include "engine/low/low.h"
