@@ -60,5 +60,29 @@ void BM_SceneUnloadRoots(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneUnloadRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// BM_DestroyQueued/<objects>: that many roots asked to be destroyed in one
+// frame (a level clearing its pieces), carried out at the frame's end.
+void BM_DestroyQueued(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    ComponentRegistry registry;
+    World world(registry, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Object*> made;
+        made.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            made.push_back(&world.createObject("R"));
+        world.advance(1.0f / 60.0f);
+        for (Object* o : made)
+            world.destroy(*o);
+        state.ResumeTiming();
+        world.advance(1.0f / 60.0f);
+    }
+    if (!world.roots().empty())
+        state.SkipWithError("roots left after the destruction");
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_DestroyQueued)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 }  // namespace sl

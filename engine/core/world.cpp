@@ -3,6 +3,7 @@
 #include "engine/core/assert.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -400,18 +401,50 @@ void World::keepOnLoad(Object& object) {
 }
 
 void World::flushDestruction() {
-    // Destruction requested by destroyed-callbacks is handled in the same pass.
-    for (size_t i = 0; i < pendingDestroy_.size();) {
-        PendingDestroy p = pendingDestroy_[i];
-        if (p.at > time_.time + 1e-9) {
-            ++i;
-            continue;
+    // The requests that are due leave the list in one sweep and are carried out
+    // in order; destruction that their destroyed-callbacks ask for lands in the
+    // list again and is handled in the same pass, by the next round.
+    std::vector<PendingDestroy> due;
+    for (;;) {
+        due.clear();
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& p : pendingDestroy_)
+            (p.at > time_.time + 1e-9 ? later : due).push_back(std::move(p));
+        if (due.empty()) {
+            pendingDestroy_ = std::move(later);
+            return;
         }
-        pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
-        if (Object* o = p.object.get())
-            destroyNow(*o);
-        if (Component* c = p.component.get())
-            destroyComponentNow(*c);
+        pendingDestroy_ = std::move(later);
+        // Roots in a row go together, so the list of roots is compacted once
+        // for them rather than once each.
+        // They are torn down in the order they were asked for, each once.
+        std::vector<Object*> roots;
+        std::unordered_set<const Object*> asked;
+        auto destroyRoots = [&] {
+            if (roots.empty())
+                return;
+            destroyRootsNow(roots);
+            roots.clear();
+            asked.clear();
+        };
+        for (const PendingDestroy& p : due) {
+            if (Object* o = p.object.get()) {
+                if (!o->parent_) {
+                    if (asked.insert(o).second)
+                        roots.push_back(o);
+                    continue;
+                }
+                destroyRoots();
+                if ((o = p.object.get()))
+                    destroyNow(*o);
+            }
+            if (Component* c = p.component.get()) {
+                destroyRoots();
+                if ((c = p.component.get()))
+                    destroyComponentNow(*c);
+            }
+        }
+        destroyRoots();
     }
 }
 

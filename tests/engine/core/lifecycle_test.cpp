@@ -22,6 +22,18 @@ protected:
     }
 };
 
+/// Runs a hook when it is destroyed (to ask for more destruction then).
+class DestroyHook : public Component {
+public:
+    std::function<void()> then;
+
+protected:
+    void onDestroy() override {
+        if (then)
+            then();
+    }
+};
+
 class LifecycleTest : public WorldFixture {};
 
 TEST_F(LifecycleTest, FirstFramesRunCreateEnableStartThenStepsInPhaseOrder) {
@@ -195,6 +207,42 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(log.entries, (Entries{"R.start", "R.disable", "R.destroy"}));
     EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
     EXPECT_EQ(world.find("O"), &o);
+}
+
+// Queued destruction at the frame's end: roots, children and components go in
+// the order they were asked for, each once however often it was asked, and
+// what their destroyed-callbacks ask for goes in the same pass.
+TEST_F(LifecycleTest, QueuedDestructionGoesInTheOrderAskedOnceEach) {
+    std::vector<Object*> roots;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        Object& o = world.createObject(name);
+        Recorder& r = o.addComponent<Recorder>();
+        r.attach(log, name);
+        r.logSteps = false;
+        roots.push_back(&o);
+    }
+    Object& child = roots[3]->addChild(world.createDetached("Child"));
+    Recorder& cr = child.addComponent<Recorder>();
+    cr.attach(log, "Child");
+    cr.logSteps = false;
+    Recorder& extra = roots[3]->addComponent<Recorder>();
+    extra.attach(log, "Extra");
+    extra.logSteps = false;
+    frames(1);
+    log.clear();
+    // B's going asks for D's: the same pass takes it, after what was asked before.
+    roots[1]->addComponent<DestroyHook>().then = [&] { world.destroy(*roots[3]); };
+    world.destroy(*roots[2]);
+    world.destroy(child);
+    world.destroy(*roots[0]);
+    world.destroy(*roots[2]);  // asked twice: goes once
+    world.destroy(extra);
+    world.destroy(*roots[1]);
+    frames(1);
+    EXPECT_EQ(log.entries, (Entries{"C.disable", "C.destroy", "Child.disable", "Child.destroy",
+                                    "A.disable", "A.destroy", "Extra.disable", "Extra.destroy",
+                                    "B.disable", "B.destroy", "D.disable", "D.destroy"}));
+    EXPECT_TRUE(world.roots().empty());
 }
 
 /// A tiny event list like the game's bus: raise walks the listeners.
