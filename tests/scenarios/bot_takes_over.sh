@@ -14,12 +14,7 @@ cases="0 0 0.5
 
 while read -r x y held; do
     rm -rf "$DATA"/*
-    run_script "frames 1
-tap levelManagment.AcceptTerms
-until scene 2 max 5
-seconds 0.5
-tap MainMenu.SatrtGame
-frames 1
+    run_script "${PLAY_FIRST}frames 1
 stick $x $y
 seconds $held
 bot on

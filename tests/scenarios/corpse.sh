@@ -3,12 +3,7 @@
 # then sinks out of sight under the floor before it goes at 2 s.
 source "$(dirname "$0")/lib.bash"
 
-run_script "frames 1
-tap levelManagment.AcceptTerms
-until scene 2 max 5
-seconds 0.5
-tap MainMenu.SatrtGame
-${KILL_FIRST}get Levels/Level2/Ennemie1
+run_script "${PLAY_FIRST}${KILL_FIRST}get Levels/Level2/Ennemie1
 get Levels/Level2/Deaths/Corpse1
 seconds 1
 get Levels/Level2/Deaths/Corpse1

@@ -4,12 +4,7 @@
 # that the player kills is counted down and wins the level.
 source "$(dirname "$0")/lib.bash"
 
-START='frames 1
-tap levelManagment.AcceptTerms
-until scene 2 max 5
-seconds 0.5
-tap MainMenu.SatrtGame
-'
+START="$PLAY_FIRST"
 
 # The enemy walks a beat across the north of the map: from the east end of
 # it, the player stands in its cone.

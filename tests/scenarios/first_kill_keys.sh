@@ -8,12 +8,7 @@ source "$(dirname "$0")/lib.bash"
 MSG=Levels/Level2/Tutorial/Message
 for answer in space enter; do
     rm -rf "$DATA"/*
-    run_script "frames 1
-tap levelManagment.AcceptTerms
-until scene 2 max 5
-seconds 0.5
-tap MainMenu.SatrtGame
-frames 1
+    run_script "${PLAY_FIRST}frames 1
 key up down
 seconds 1.4
 key up up

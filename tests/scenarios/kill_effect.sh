@@ -4,12 +4,7 @@
 # place 0.1 s later, with the burst still showing.
 source "$(dirname "$0")/lib.bash"
 
-run_script "frames 1
-tap levelManagment.AcceptTerms
-until scene 2 max 5
-seconds 0.5
-tap MainMenu.SatrtGame
-stick 0 1
+run_script "${PLAY_FIRST}stick 0 1
 seconds 1.4
 stick 0 0
 seconds 1

@@ -39,6 +39,15 @@ line_matches() { echo "$OUT" | sed -n "${1}p" | grep -Eq -- "$2"; }
 
 finish() { [ "$failures" -eq 0 ]; }
 
+# A fresh player on the first level: the terms accepted, the level scene up,
+# PLAY pressed (five lines of output, each "ok").
+PLAY_FIRST='frames 1
+tap levelManagment.AcceptTerms
+until scene 2 max 5
+seconds 0.5
+tap MainMenu.SatrtGame
+'
+
 # The first level played on the stick, started just after PLAY with the player
 # up (he comes 0.4 s after the level scene). Its one enemy walks a beat across
 # the north of the map (see enemies_level.sh).
