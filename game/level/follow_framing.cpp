@@ -42,23 +42,25 @@ void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
         .field("minCharacterHeight", &FollowFraming::minCharacterHeight);
 }
 
-Vec3 FollowFraming::forward() const {
+FollowFraming::View FollowFraming::view(const Framing& f) const {
     const float p = pitch * kDeg2Rad;
-    return {0, -std::sin(p), std::cos(p)};
+    View v;
+    v.forward = {0, -std::sin(p), std::cos(p)};
+    v.up = {0, std::cos(p), std::sin(p)};
+    v.eye = f.look - v.forward * f.distance;
+    v.tanHalfFov = std::tan((camera ? camera->fieldOfView : 60.0f) * 0.5f * kDeg2Rad);
+    return v;
 }
 
 bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
-    const float p = pitch * kDeg2Rad;
-    const Vec3 fwd = forward(), up{0, std::cos(p), std::sin(p)};
-    const Vec3 eye = f.look - fwd * f.distance;
-    const float fov = camera ? camera->fieldOfView : 60.0f;
-    const float tv = std::tan(fov * 0.5f * kDeg2Rad);
+    const View w = view(f);
     for (float h : kHeights) {
-        const Vec3 v = Vec3{point.x, point.y + h, point.z} - eye;
-        const float z = dot(v, fwd);
+        const Vec3 v = Vec3{point.x, point.y + h, point.z} - w.eye;
+        const float z = dot(v, w.forward);
         if (z <= 0.1f)
             return false;
-        const float x = v.x / (z * tv * aspect), y = dot(v, up) / (z * tv);
+        const float x = v.x / (z * w.tanHalfFov * aspect);
+        const float y = dot(v, w.up) / (z * w.tanHalfFov);
         if (std::fabs(x) > marginX || y > marginTop || y < marginBottom)
             return false;
     }
@@ -66,11 +68,9 @@ bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
 }
 
 float FollowFraming::offMapShare(const Framing& f, float aspect) const {
-    const float p = pitch * kDeg2Rad;
-    const Vec3 fwd = forward(), up{0, std::cos(p), std::sin(p)};
-    const Vec3 eye = f.look - fwd * f.distance;
-    const float fov = camera ? camera->fieldOfView : 60.0f;
-    const float tv = std::tan(fov * 0.5f * kDeg2Rad), th = tv * aspect;
+    const View w = view(f);
+    const Vec3 eye = w.eye, fwd = w.forward, up = w.up;
+    const float tv = w.tanHalfFov, th = tv * aspect;
     constexpr int kSamples = 8;
     int out = 0;
     for (int j = 0; j < kSamples; ++j) {
@@ -89,16 +89,11 @@ float FollowFraming::offMapShare(const Framing& f, float aspect) const {
     return static_cast<float>(out) / (kSamples * kSamples);
 }
 
-float FollowFraming::characterHeight(const Framing& f, Vec3 at, float aspect) const {
-    (void)aspect;
-    const float p = pitch * kDeg2Rad;
-    const Vec3 fwd = forward(), up{0, std::cos(p), std::sin(p)};
-    const Vec3 eye = f.look - fwd * f.distance;
-    const float fov = camera ? camera->fieldOfView : 60.0f;
-    const float tv = std::tan(fov * 0.5f * kDeg2Rad);
+float FollowFraming::characterHeight(const Framing& f, Vec3 at) const {
+    const View w = view(f);
     auto screenY = [&](Vec3 q) {
-        const Vec3 v = q - eye;
-        return dot(v, up) / (std::max(dot(v, fwd), 0.1f) * tv) * 0.5f;
+        const Vec3 v = q - w.eye;
+        return dot(v, w.up) / (std::max(dot(v, w.forward), 0.1f) * w.tanHalfFov) * 0.5f;
     };
     return screenY(at + Vec3{0, kCharacterTall, 0}) - screenY(at);
 }
@@ -125,7 +120,7 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     const Vec3 base{player.x, 0, player.z + lookAhead};
     // How many points, from the first, a framing shows.
     auto shown = [&](const Framing& f) {
-        if (characterHeight(f, player, aspect) < minCharacterHeight)
+        if (characterHeight(f, player) < minCharacterHeight)
             return size_t{0};
         size_t n = 0;
         while (n < points.size() && sees(f, points[n], aspect))
@@ -180,9 +175,7 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
 
 Vec3 FollowFraming::keepInMap(Vec3 look, float distance, float aspect) const {
     const float p = pitch * kDeg2Rad;
-    const float fov = camera ? camera->fieldOfView : 60.0f;
-    const float half = fov * 0.5f * kDeg2Rad;
-    const float tv = std::tan(half);
+    const float tv = view({look, distance}).tanHalfFov, half = std::atan(tv);
     // Across: the floor's width at the look point.
     const float w = distance * tv * aspect;
     Vec3 out = look;
@@ -213,19 +206,18 @@ void FollowFraming::onLateUpdate() {
     Transform* player = cam ? cam->follow.get() : nullptr;
     if (!cam || !player)
         return;
-    enemies_.clear();
-    for (Object* e : world().findAllWithTag("Ennemie"))
-        enemies_.push_back(e->transform().position());
-    const std::vector<Vec3>& enemies = enemies_;
-    const Camera* main = Camera::main(world());
-    const float aspect = main ? main->aspect() : 540.0f / 960.0f;
     const Vec3 at = player->position();
     const float dt = world().time().deltaTime;
     // A new framing a few times a second is enough for the eye; in between
     // the last one rides along with the player.
     sinceFramed_ += dt;
     if (!hasCurrent_ || sinceFramed_ >= kReframeEvery) {
-        const Framing f = frame(at, enemies, aspect);
+        enemies_.clear();
+        for (Object* e : world().findAllWithTag("Ennemie"))
+            enemies_.push_back(e->transform().position());
+        const Camera* main = Camera::main(world());
+        const float aspect = main ? main->aspect() : 540.0f / 960.0f;
+        const Framing f = frame(at, enemies_, aspect);
         targetOffset_ = f.look - at;
         targetDistance_ = f.distance;
         sinceFramed_ = 0;
@@ -241,7 +233,7 @@ void FollowFraming::onLateUpdate() {
     }
     cam->lookAt = player;
     cam->lookAtOffset = current_.look - at;
-    cam->followOffset = current_.look - forward() * current_.distance - at;
+    cam->followOffset = view(current_).eye - at;
 }
 
 }  // namespace sl::game

@@ -57,7 +57,7 @@ public:
     /// Whether `point` (at floor and head height) lands inside the margins.
     bool sees(const Framing& f, Vec3 point, float aspect) const;
     /// The screen height's share a character standing at `at` takes.
-    float characterHeight(const Framing& f, Vec3 at, float aspect) const;
+    float characterHeight(const Framing& f, Vec3 at) const;
     /// Share of the screen whose ray meets no floor inside the walls.
     float offMapShare(const Framing& f, float aspect) const;
     /// The last framing applied.
@@ -70,7 +70,12 @@ protected:
     void onLateUpdate() override;
 
 private:
-    Vec3 forward() const;
+    /// Where the camera of a framing stands and looks, and its lens.
+    struct View {
+        Vec3 eye, forward, up;
+        float tanHalfFov = 0;
+    };
+    View view(const Framing& f) const;
     /// The look point moved, as little as it can, so the floor fills the view
     /// up to the walls.
     Vec3 keepInMap(Vec3 look, float distance, float aspect) const;
