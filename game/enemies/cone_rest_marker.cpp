@@ -15,14 +15,19 @@ namespace sl::game {
 
 void ConeRestMarker::describe(TypeBuilder<ConeRestMarker>& t) {
     t.field("patrol", &ConeRestMarker::patrol)
-        .field("view", &ConeRestMarker::view)
         .field("outline", &ConeRestMarker::outline)
         .field("lineWidth", &ConeRestMarker::lineWidth);
 }
 
+const MeshFilter* ConeRestMarker::fanFilter() const {
+    const EnnemiePatrol* p = patrol.get();
+    const FieldOfView* cone = p ? p->view.get() : nullptr;
+    return cone ? cone->viewMeshFilter.get() : nullptr;
+}
+
 bool ConeRestMarker::resting() const {
     const EnnemiePatrol* p = patrol.get();
-    const MeshFilter* v = view.get();
+    const MeshFilter* v = fanFilter();
     if (!p || !v || !p->isLive() || !p->IsGameStart)
         return false;
     // A guard who never sees has no cone to come back.
@@ -31,9 +36,8 @@ bool ConeRestMarker::resting() const {
     if (!v->object().activeSelf())
         return true;
     // Shown but not yet looking: the fan draws nothing until its first look.
-    const FieldOfView* cone = getComponent<FieldOfView>();
     const Mesh* fan = v->sharedMesh();
-    return cone && !cone->enabled() && (!fan || fan->vertexCount() < 3);
+    return !p->view->enabled() && (!fan || fan->vertexCount() < 3);
 }
 
 void ConeRestMarker::onLateUpdate() {
@@ -41,7 +45,7 @@ void ConeRestMarker::onLateUpdate() {
     if (on) {
         if (!mesh_)
             mesh_ = std::make_shared<Mesh>("Resting View Mesh");
-        const Mesh* fan = view->sharedMesh();
+        const Mesh* fan = fanFilter()->sharedMesh();
         if (fan && fan->vertexCount() >= 3) {
             if (fan != builtFrom_ || fan->version() != builtVersion_) {
                 fillOutline(*mesh_, *fan, lineWidth);
@@ -50,7 +54,7 @@ void ConeRestMarker::onLateUpdate() {
             }
         } else if (builtFrom_ != &nominal_) {
             // Off before it ever looked: the sector as authored, walls aside.
-            if (const FieldOfView* cone = getComponent<FieldOfView>())
+            if (const FieldOfView* cone = patrol->view.get())
                 fillSector(nominal_, cone->viewRadius, cone->viewAngle, cone->maskCutawayDst);
             fillOutline(*mesh_, nominal_, lineWidth);
             builtFrom_ = &nominal_;

@@ -19,12 +19,11 @@ class EnnemiePatrol;
 
 class ConeRestMarker : public Component {
 public:
-    /// The guard whose cone this follows.
+    /// The guard whose cone this follows (its cone's fan is drawn by the
+    /// object the blinking switches off).
     Ref<EnnemiePatrol> patrol;
-    /// The cone's fan (its object is the one the blinking switches off).
-    Ref<MeshFilter> view;
     /// Shown while the cone is off; it gets a mesh of its own here. The
-    /// sector comes from the cone (FieldOfView) on this object.
+    /// sector comes from the guard's cone.
     Ref<MeshFilter> outline;
     /// Width of the outline, units.
     float lineWidth = 0.14f;
@@ -47,6 +46,8 @@ protected:
     void onDisable() override;
 
 private:
+    /// The filter drawing the cone's fan, or none.
+    const MeshFilter* fanFilter() const;
     void show(bool on);
 
     std::shared_ptr<Mesh> mesh_;
