@@ -23,8 +23,8 @@ void CulpritHighlight::describe(TypeBuilder<CulpritHighlight>& t) {
 }
 
 void CulpritHighlight::onEnable() {
-    wasSpotting_ = lost_ = hazardHeard_ = touched_ = false;
-    lossFrame_ = -1;
+    reading_.reset();
+    wasSpotting_ = touched_ = false;
     EventController::gameLoose.join(*this, &CulpritHighlight::GameLoose);
     EventController::deathWithLaser.join(*this, &CulpritHighlight::DeathWithLaser);
     EventController::deathWithSpike.join(*this, &CulpritHighlight::DeathWithSpike);
@@ -83,48 +83,57 @@ bool CulpritHighlight::touchesPlayer() const {
 void CulpritHighlight::onUpdate() {
     // The guard that raises the loss may be stood down by a listener heard
     // before this one (a drone), so its countdown is read every frame too.
-    if (!lost_)
+    if (!reading_.lost())
         wasSpotting_ = culprit == Culprit::guard && spotting();
     if (marked_)
         draw();
 }
 
+LossKind CulpritHighlight::kind() const {
+    switch (culprit) {
+        case Culprit::laser:
+            return LossKind::laser;
+        case Culprit::spikes:
+            return LossKind::spikes;
+        case Culprit::guard:
+            break;
+    }
+    return LossKind::seen;
+}
+
 void CulpritHighlight::GameLoose() {
-    if (lost_)
+    if (reading_.lost())
         return;
-    lost_ = true;
-    lossFrame_ = world().time().frameCount;
-    if (culprit == Culprit::guard)
-        mark(!hazardHeard_ && (wasSpotting_ || spotting()));
-    else
-        mark(touched_);
+    reading_.hearLoss(world().time().frameCount);
+    settle();
 }
 
 void CulpritHighlight::DeathWithLaser() {
-    hazardDeath(Culprit::laser);
+    hazardDeath(LossKind::laser);
 }
 
 void CulpritHighlight::DeathWithSpike() {
-    hazardDeath(Culprit::spikes);
+    hazardDeath(LossKind::spikes);
 }
 
-void CulpritHighlight::hazardDeath(Culprit kind) {
-    const bool sameFrame = lost_ && lossFrame_ == world().time().frameCount;
-    if (lost_ && !sameFrame)
+void CulpritHighlight::hazardDeath(LossKind death) {
+    if (!reading_.hearHazard(death, world().time().frameCount))
         return;
-    hazardHeard_ = true;
-    if (culprit == Culprit::guard) {
-        // A laser raises the loss from inside its own announcement: heard in
-        // that frame, the hazard outranks the guard.
-        if (sameFrame)
-            mark(false);
-        return;
-    }
-    if (kind != culprit || !touchesPlayer())
-        return;
-    touched_ = true;
-    if (sameFrame)
-        mark(true);
+    if (culprit != Culprit::guard && death == kind() && touchesPlayer())
+        touched_ = true;
+    // A laser raises the loss from inside its own announcement: heard in that
+    // frame, the hazard outranks the guard.
+    if (reading_.lost())
+        settle();
+}
+
+void CulpritHighlight::settle() {
+    if (reading_.cause() != kind())
+        mark(false);
+    else if (culprit == Culprit::guard)
+        mark(wasSpotting_ || spotting());
+    else
+        mark(touched_);
 }
 
 void CulpritHighlight::mark(bool on) {

@@ -1,9 +1,8 @@
 // Marks on the field what ended the level, for the moment before the loss
 // panel comes in: the guard whose cone saw the player, or the laser or spikes
-// that hit him, turn a strong red and pulse. It follows the loss panel's
-// reading of the cause: the first cause of the level holds, and a hazard's
-// death announced in the frame of the loss it raised names the hazard. Only
-// drawing changes; the loss is the game controller's.
+// that hit him, turn a strong red and pulse. The cause is read as the loss
+// panel reads it (`LossReading`). Only drawing changes; the loss is the game
+// controller's.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "engine/math/vec3.h"
 #include "engine/render/material_property_block.h"
 #include "engine/render/renderer.h"
+#include "game/common/loss_reading.h"
 #include "game/common/named_enum.h"
 
 namespace sl::game {
@@ -62,7 +62,11 @@ private:
     void DeathWithSpike();
     void GetPlayer(Transform* p);
 
-    void hazardDeath(Culprit kind);
+    void hazardDeath(LossKind kind);
+    /// The cause this object stands for.
+    LossKind kind() const;
+    /// Marks or clears this object once the loss is heard, by the cause read.
+    void settle();
     /// This guard was counting down on the player.
     bool spotting() const;
     /// The player stands in this object's trigger, and in no other of its
@@ -75,12 +79,10 @@ private:
     void draw();
 
     Ref<Transform> player_;
+    LossReading reading_;
     bool wasSpotting_ = false;
-    bool lost_ = false;
-    bool hazardHeard_ = false;
     bool touched_ = false;
     bool marked_ = false;
-    std::int64_t lossFrame_ = -1;
     std::vector<MaterialPropertyBlock> saved_;
     Vec3 ringScale_{1, 1, 1};
     bool ringWasActive_ = false;

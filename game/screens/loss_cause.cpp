@@ -24,9 +24,7 @@ LossCause::Wording LossCause::wordingFor(LossKind kind) {
 }
 
 void LossCause::onEnable() {
-    noted_ = false;
-    cause_ = LossKind::seen;
-    notedFrame_ = -1;
+    reading_.reset();
     EventController::gameLoose.join(*this, &LossCause::Seen);
     EventController::deathWithLaser.join(*this, &LossCause::Laser);
     EventController::deathWithSpike.join(*this, &LossCause::Spike);
@@ -39,33 +37,22 @@ void LossCause::onDisable() {
 }
 
 void LossCause::Seen() {
-    note(LossKind::seen);
+    if (reading_.hearLoss(world().time().frameCount))
+        show();
 }
 
 void LossCause::Laser() {
-    note(LossKind::laser);
+    if (reading_.hearHazard(LossKind::laser, world().time().frameCount))
+        show();
 }
 
 void LossCause::Spike() {
-    note(LossKind::spikes);
-}
-
-void LossCause::note(LossKind kind) {
-    const std::int64_t frame = world().time().frameCount;
-    // A laser raises the loss from inside its own announcement, which may
-    // reach this listener first: within one frame, a hazard outranks "seen".
-    const bool replaces =
-        noted_ && cause_ == LossKind::seen && kind != LossKind::seen && frame == notedFrame_;
-    if (noted_ && !replaces)
-        return;
-    noted_ = true;
-    cause_ = kind;
-    notedFrame_ = frame;
-    show();
+    if (reading_.hearHazard(LossKind::spikes, world().time().frameCount))
+        show();
 }
 
 void LossCause::show() {
-    const Wording w = wordingFor(cause_);
+    const Wording w = wordingFor(reading_.cause());
     showText(Title, std::string(w.title));
     showText(Subtitle, std::string(w.subtitle));
 }

@@ -3,17 +3,15 @@
 // heard too.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/common/loss_reading.h"
 
 namespace sl::game {
-
-enum class LossKind { seen, laser, spikes };
 
 /// On an object that stays live through the level, not on the panel, which is
 /// off until the loss.
@@ -39,14 +37,9 @@ private:
     void Seen();
     void Laser();
     void Spike();
-    /// The first cause of the level holds; a hazard's death announced in the
-    /// same frame as the loss it raised still names the hazard.
-    void note(LossKind kind);
     void show();
 
-    bool noted_ = false;
-    LossKind cause_ = LossKind::seen;
-    std::int64_t notedFrame_ = -1;
+    LossReading reading_;
 };
 
 }  // namespace sl::game
