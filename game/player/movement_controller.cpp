@@ -22,10 +22,22 @@ void MovementController::describe(TypeBuilder<MovementController>& t) {
 
 void MovementController::onEnable() {
     EventController::teleportCollision.join(*this, &MovementController::EnableTeleportButton);
+    EventController::gameWin.join(*this, &MovementController::GameEnded);
+    EventController::gameLoose.join(*this, &MovementController::GameEnded);
 }
 
 void MovementController::onDisable() {
     EventController::teleportCollision.leave(*this, &MovementController::EnableTeleportButton);
+    EventController::gameWin.leave(*this, &MovementController::GameEnded);
+    EventController::gameLoose.leave(*this, &MovementController::GameEnded);
+}
+
+void MovementController::GameEnded() {
+    ended_ = true;
+    if (Button* button = KillButton.get())
+        button->object().setActive(false);
+    if (Object* button = TeleportButton.get())
+        button->setActive(false);
 }
 
 void MovementController::onUpdate() {
@@ -54,7 +66,7 @@ Routine MovementController::CoolDown() {
 
 void MovementController::EnableTeleportButton(bool b, Transform* t) {
     if (Object* button = TeleportButton.get())
-        button->setActive(b);
+        button->setActive(b && !ended_);
     Teleport = t;
 }
 

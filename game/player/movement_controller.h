@@ -1,7 +1,9 @@
 // The two action buttons under the player's thumb: the kill button starts an
 // attack (auto-focus off, or as an extra trigger at any time), the teleport
 // button, shown while the player stands on a pad, sends him through it. Both
-// only raise events. Space or a controller's A press the kill button.
+// only raise events. Space or a controller's A press the kill button. Once
+// the level is won or lost both leave: the panels' backdrops let the field
+// show through, and a button that no longer answers must not show with it.
 #pragma once
 
 #include "engine/core/component.h"
@@ -32,6 +34,7 @@ public:
 
     // Event handlers.
     void EnableTeleportButton(bool b, Transform* t);
+    void GameEnded();
 
     Transform* pad() const { return Teleport.get(); }
 
@@ -47,6 +50,8 @@ private:
 
     /// The pad the player stands on, as last announced.
     Ref<Transform> Teleport;
+    /// The level was won or lost: the buttons stay hidden.
+    bool ended_ = false;
 };
 
 }  // namespace sl::game

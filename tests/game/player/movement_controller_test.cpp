@@ -148,5 +148,39 @@ TEST_F(MovementControllerTest, TheTeleportButtonWaitsForARunningAttack) {
     EXPECT_EQ(presses->teleports.size(), 1u);
 }
 
+// Won or lost, the level's panels let the field show through their backdrops:
+// the buttons leave, and a pad announced afterwards brings none back.
+struct End {
+    const char* name;
+    void (*raise)();
+};
+
+class ButtonsAtTheEnd : public MovementControllerTest, public ::testing::WithParamInterface<End> {};
+
+TEST_P(ButtonsAtTheEnd, BothLeaveAndStayAway) {
+    frames(1);
+    EventController::teleportCollision.raise(true, pad);
+    ASSERT_TRUE(kill->object().activeInHierarchy());
+    ASSERT_TRUE(teleportButton().activeSelf());
+    GetParam().raise();
+    EXPECT_FALSE(kill->object().activeInHierarchy());
+    EXPECT_FALSE(teleportButton().activeSelf());
+    EXPECT_FALSE(tapKill().ok);
+    EventController::teleportCollision.raise(true, pad);
+    EXPECT_FALSE(teleportButton().activeSelf()) << "no pad brings it back";
+    EXPECT_EQ(buttons->pad(), pad);
+    InputSystem& input = *world.system<InputSystem>();
+    input.keyEvent(Key::Space, true);
+    frames(1);
+    EXPECT_EQ(presses->kills, 0) << "nor does Space press it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ButtonsAtTheEnd,
+                         ::testing::Values(End{"won", [] { EventController::gameWin.raise(); }},
+                                           End{"lost", [] { EventController::gameLoose.raise(); }}),
+                         [](const ::testing::TestParamInfo<End>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace sl::game::test

@@ -93,6 +93,19 @@ public:
         return false;
     }
 
+    /// Whether anything of the object at `path` (or below it) is drawn where
+    /// a player would see it, covered or not: through a panel's half-clear
+    /// backdrop a control still shows.
+    static bool drawn(UiSystem& ui, const std::string& path) {
+        ui.present();
+        for (const UiDrawItem& item : ui.drawList()) {
+            const std::string at = item.graphic->object().path();
+            if ((at == path || at.starts_with(path + "/")) && drawsSomething(item))
+                return true;
+        }
+        return false;
+    }
+
 private:
     static const Graphic* firstGraphic(const Object& o) { return o.getComponent<Graphic>(); }
 

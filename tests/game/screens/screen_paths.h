@@ -5,5 +5,6 @@ namespace sl::game::test {
 
 inline constexpr const char* kStart = "GameControl/Canvas/StartScreen";
 inline constexpr const char* kWin = "GameControl/Canvas/WinPanel";
+inline constexpr const char* kKill = "GameControl/Canvas/Hud/Actions/Kill";
 
 }  // namespace sl::game::test

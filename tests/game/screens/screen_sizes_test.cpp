@@ -105,6 +105,7 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
 
     play();
     checkScreen("playing");
+    EXPECT_TRUE(LayoutCheck::inSight(*world->system<UiSystem>(), kKill)) << "playing";
     ASSERT_TRUE(tap("PauseMenuOpener", "Open").ok);
     checkScreen("pause menu");
     ASSERT_TRUE(press("GameControl/Canvas/PauseMenu/Card/SettingsButton").ok);
@@ -114,6 +115,10 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
     ASSERT_TRUE(tap("PauseMenuOpener", "Close").ok);
     beSeen();
     checkScreen("loss panel");
+    realSeconds(1);  // the panel has come in over the field
+    checkScreen("loss panel, come in");
+    EXPECT_FALSE(LayoutCheck::drawn(*world->system<UiSystem>(), kKill))
+        << "the kill button shows through the loss panel";
 }
 
 TEST_P(ScreenSizes, BothShopsInEveryTabWithTheirListsOfAllItems) {
@@ -140,9 +145,14 @@ TEST_P(ScreenSizes, TheFirstKillMessageAndTheWholeWinSequence) {
     const std::string message = kFirstKillMessage;
     ASSERT_TRUE(walkUpToTheFirstEnemy());
     checkScreen("first-kill message");
+    // Under the message's backdrop, as the whole field; it is back once the
+    // message is tapped away, the level still being played.
+    EXPECT_TRUE(LayoutCheck::drawn(*world->system<UiSystem>(), kKill)) << "first-kill message";
     downAll();
     ASSERT_TRUE(until([&] { return active(kWin); }, 3));
     checkScreen("win panel");
+    EXPECT_FALSE(LayoutCheck::drawn(*world->system<UiSystem>(), kKill))
+        << "the kill button shows through the win panel";
     realSeconds(3.5);
     ASSERT_TRUE(active(kBar));
     checkScreen("win panel, the count and the package bar");
