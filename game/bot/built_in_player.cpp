@@ -22,6 +22,7 @@
 #include "game/level_objects/laser_controller.h"
 #include "game/level_objects/spike_controller.h"
 #include "game/level_objects/teleport_system.h"
+#include "game/player/loss_reveal.h"
 #include "game/player/movement_controller.h"
 #include "game/player/player_events.h"
 #include "game/player/player_movement.h"
@@ -92,7 +93,13 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
     if (control && control->lost()) {
         activity_ = "lost";
         steer(inputs, {0, 0});
-        if (onScreen("loss"))
+        // Retry as soon as the loss panel answers: its reveal says when. A
+        // panel that comes in without one answers at once; it gets the pause
+        // of the other screens.
+        const bool paused = onScreen("loss");
+        const Object* panel = control->LoosePanel.get();
+        const LossReveal* reveal = panel ? panel->getComponent<LossReveal>() : nullptr;
+        if (reveal && reveal->isLive() ? reveal->shown() : paused)
             inputs.tap("GameControl.RestartScene");
         return true;
     }

@@ -80,7 +80,8 @@ public:
     };
     /// Nothing off the grid or before a level is laid out.
     std::optional<CellView> cellAt(Vec3 p) const;
-    /// Seconds of game time a next-level or retry press waits on its screen.
+    /// Real seconds a press waits on its screen (the loss panel's Retry waits
+    /// for the panel to answer instead, when it comes in by a reveal).
     static constexpr double kScreenPause = 1.0;
     /// Longest wait on the win screen for its coins to be counted in.
     static constexpr double kWinWait = 10.0;

@@ -25,6 +25,7 @@
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
 #include "game/level/level_manager.h"
+#include "game/player/loss_reveal.h"
 #include "game/player/rotator_velocity.h"
 #include "game/player/shoot_bale.h"
 #include "game/skins/pickup.h"
@@ -292,6 +293,56 @@ TEST_F(BuiltInPlayerRun, TakesTheWeaponLyingOnTheLevelAndKillsWithItsProjectiles
     EXPECT_EQ(kills, run.kills);
     EXPECT_EQ(byProjectile, kills) << "kills not made by a projectile";
 }
+
+// Seen on the first level, the built-in player presses Retry in the first
+// frame the loss panel answers, whatever the panel's reveal takes (the
+// shipped beat, or a longer one): its wait is the panel's, not a copy.
+class RetryWhenThePanelAnswers : public BuiltInPlayerRun,
+                                 public ::testing::WithParamInterface<float> {};
+
+TEST_P(RetryWhenThePanelAnswers, PressesRetryInTheFrameThePanelIsShown) {
+    LogCapture quiet;
+    start();
+    toLevelScene();
+    FlowWorld::play();
+    auto* reveal = find("GameControl/Canvas/LoosePanel").getComponent<LossReveal>();
+    ASSERT_NE(reveal, nullptr);
+    if (GetParam() > 0)
+        reveal->holdSeconds = GetParam();
+    const double beat = reveal->holdSeconds + reveal->fadeSeconds;
+    beSeen();
+    ASSERT_TRUE(control()->lost());
+    const double lostAt = world->time().unscaledTime;
+
+    BuiltInPlayer bot(*world, 7);
+    RecordedInputs inputs(*world);
+    std::optional<double> pressedAt;
+    bool shownWhenPressed = false;
+    for (; inputs.frame < static_cast<long>((beat + 2) / kDt) && !pressedAt; ++inputs.frame) {
+        const bool shown = reveal->shown();
+        const size_t before = inputs.lines.size();
+        bot.act(inputs);
+        for (size_t i = before; i < inputs.lines.size(); ++i)
+            if (inputs.lines[i].find("tap GameControl.RestartScene") != std::string::npos) {
+                pressedAt = world->time().unscaledTime;
+                shownWhenPressed = shown;
+            }
+        if (!pressedAt)
+            world->advance(kDt);
+    }
+    ASSERT_TRUE(pressedAt) << "no Retry within " << beat + 2 << " s of the loss";
+    EXPECT_TRUE(shownWhenPressed) << "pressed before the panel answers";
+    EXPECT_NEAR(*pressedAt - lostAt, beat, 1.5 * kDt) << "waited past the panel's readiness";
+    frames(2);
+    ASSERT_NE(control(), nullptr);
+    EXPECT_FALSE(control()->lost()) << "the press was taken: the level starts again";
+}
+
+// 0: the shipped beat.
+INSTANTIATE_TEST_SUITE_P(Beats, RetryWhenThePanelAnswers, ::testing::Values(0.0f, 1.4f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param > 0 ? std::string("longer") : std::string("shipped");
+                         });
 
 }  // namespace
 }  // namespace sl::game::test
