@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scene_cycle.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 
@@ -63,24 +64,14 @@ void BM_SceneUnloadRoutines(benchmark::State& state) {
     World world(registry, 1);
     TickerScenes scenes(objects);
     world.setSceneSource(&scenes);
-    std::string error;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!world.loadSceneNow(0, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        world.advance(1.0f / 60.0f);  // every routine has run and waits again
-        if (world.scheduler().count() != static_cast<size_t>(objects)) {
-            state.SkipWithError("not every routine is running");
-            return;
-        }
-        state.ResumeTiming();
-        if (!world.loadSceneNow(1, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
+    // After the first frame every routine has run and waits again.
+    const bool timed = bench::timeUnloads(state, world, 0, 1, [&]() -> const char* {
+        return world.scheduler().count() == static_cast<size_t>(objects)
+                   ? nullptr
+                   : "not every routine is running";
+    });
+    if (!timed)
+        return;
     if (world.scheduler().count() != 0)
         state.SkipWithError("routines left after the unload");
     state.SetComplexityN(objects);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/level_scene_fixture.h"
+#include "bench/scene_cycle.h"
 #include "engine/core/json_text.h"
 
 namespace sl::bench {
@@ -51,12 +52,7 @@ struct StagedFixture {
         return load(state, kLevelScene) && load(state, scenes.emptyScene());
     }
     World& world() { return base.world(); }
-    bool load(benchmark::State& state, int index) {
-        if (world().loadSceneNow(index, &error))
-            return true;
-        state.SkipWithError(error.c_str());
-        return false;
-    }
+    bool load(benchmark::State& state, int index) { return loadOrSkip(state, world(), index); }
 };
 
 void BM_SceneLoadStage_ReadFile(benchmark::State& state) {
@@ -100,15 +96,17 @@ void BM_SceneLoadStage_Attach(benchmark::State& state) {
     StagedFixture f;
     if (!f.setUp(state))
         return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!f.load(state, f.scenes.emptyScene()) ||
-            !f.base.loader().buildScene(kLevelScene, f.world(), f.scenes.prebuilt, f.error))
-            return;
-        state.ResumeTiming();
-        if (!f.load(state, kLevelScene))
-            return;
-    }
+    timeStage(
+        state,
+        [&] {
+            if (!f.load(state, f.scenes.emptyScene()))
+                return false;
+            if (f.base.loader().buildScene(kLevelScene, f.world(), f.scenes.prebuilt, f.error))
+                return true;
+            state.SkipWithError(f.error.c_str());
+            return false;
+        },
+        [&] { return f.load(state, kLevelScene); });
 }
 BENCHMARK(BM_SceneLoadStage_Attach)->Unit(benchmark::kMillisecond);
 
@@ -116,29 +114,19 @@ void BM_SceneLoadStage_FirstFrame(benchmark::State& state) {
     StagedFixture f;
     if (!f.setUp(state))
         return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!f.load(state, kLevelScene))
-            return;
-        state.ResumeTiming();
-        f.world().advance(1.0f / 60.0f);
-    }
+    timeStage(
+        state, [&] { return f.load(state, kLevelScene); },
+        [&] {
+            f.world().advance(1.0f / 60.0f);
+            return true;
+        });
 }
 BENCHMARK(BM_SceneLoadStage_FirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoadStage_Unload(benchmark::State& state) {
     StagedFixture f;
-    if (!f.setUp(state))
-        return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!f.load(state, kLevelScene))
-            return;
-        f.world().advance(1.0f / 60.0f);
-        state.ResumeTiming();
-        if (!f.load(state, f.scenes.emptyScene()))
-            return;
-    }
+    if (f.setUp(state))
+        timeUnloads(state, f.world(), kLevelScene, f.scenes.emptyScene());
 }
 BENCHMARK(BM_SceneLoadStage_Unload)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scene_cycle.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 
@@ -40,20 +41,8 @@ void BM_SceneUnloadRoots(benchmark::State& state) {
     World world(registry, 1);
     FlatScenes scenes(roots);
     world.setSceneSource(&scenes);
-    std::string error;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!world.loadSceneNow(0, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        world.advance(1.0f / 60.0f);
-        state.ResumeTiming();
-        if (!world.loadSceneNow(1, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
+    if (!bench::timeUnloads(state, world, 0, 1))
+        return;
     if (!world.roots().empty())
         state.SkipWithError("roots left after the unload");
     state.SetComplexityN(roots);
