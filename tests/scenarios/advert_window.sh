@@ -31,19 +31,7 @@ get AdsManager/AdvertScreen/BannerBottom
 screenshot $DATA/banner.png
 quit
 "
-# The program's own exit status is kept in a file: xvfb-run's can be its own
-# (a failed clean-up of its temporary folder) rather than the program's.
-run=(sh -c '"$@"; echo $? >"$0"' "$DATA/status"
-     "$SIGHTLINE" --data-dir "$DATA" --ads rewarded=ready,duration=5 --script -)
-set +e
-if command -v xvfb-run >/dev/null; then
-    OUT="$(printf '%s' "$script" | env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "${run[@]}" 2>"$DATA/stderr")"
-else
-    OUT="$(printf '%s' "$script" | SDL_VIDEODRIVER=offscreen "${run[@]}" 2>"$DATA/stderr")"
-fi
-set -e
-STATUS="$(cat "$DATA/status" 2>/dev/null || echo none)"
+run_window "$script" --ads rewarded=ready,duration=5
 
 check "the video shows its panel" line_matches 7 '^\{"activeInHierarchy":true'
 check "with the seconds left" line_matches 8 '"text":"5 s"'

@@ -22,6 +22,23 @@ run_script() {
     set -e
 }
 
+# run_window SCRIPT [ARGS...]: runs the script text in a window (a real
+# display, Xvfb or SDL's offscreen driver: tools/window_command.bash); sets OUT
+# and STATUS. STATUS is the program's own exit status, kept in a file:
+# xvfb-run's can be its own (a failed clean-up of its temporary folder).
+run_window() {
+    local script="$1"
+    shift
+    source "$(dirname "${BASH_SOURCE[0]}")/../../tools/window_command.bash"
+    window_command sh -c '"$@"; echo $? >"$0"' "$DATA/status" \
+        "$SIGHTLINE" --data-dir "$DATA" --script - "$@"
+    rm -f "$DATA/status"
+    set +e
+    OUT="$(printf '%s' "$script" | "${WINDOW[@]}" 2>"$DATA/stderr")"
+    set -e
+    STATUS="$(cat "$DATA/status" 2>/dev/null || echo none)"
+}
+
 check() {  # check DESCRIPTION COMMAND...
     local what="$1"
     shift

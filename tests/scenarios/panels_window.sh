@@ -27,17 +27,7 @@ ${KILL_FIRST}seconds 1.5
 get GameControl/Canvas/Hud/Actions/Kill
 quit
 "
-# The program's own exit status is kept in a file: xvfb-run's can be its own.
-run=(sh -c '"$@"; echo $? >"$0"' "$DATA/status" "$SIGHTLINE" --data-dir "$DATA" --script -)
-set +e
-if command -v xvfb-run >/dev/null; then
-    OUT="$(printf '%s' "$script" | env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "${run[@]}" 2>"$DATA/stderr")"
-else
-    OUT="$(printf '%s' "$script" | SDL_VIDEODRIVER=offscreen "${run[@]}" 2>"$DATA/stderr")"
-fi
-set -e
-STATUS="$(cat "$DATA/status" 2>/dev/null || echo none)"
+run_window "$script"
 
 check "every command succeeded" test "$STATUS" -eq 0
 check "in play the corner shows the kill button" \
