@@ -274,17 +274,27 @@ int PhysicsWorld::Impl::refresh(ColliderRec& r, bool force) {
 
 // --- Queries ---
 
+namespace {
+
+/// A ray hit of the queries as the world reports it, with its collider.
+RaycastHit toHit(const QueryRayHit& h, const std::vector<Collider*>& owners) {
+    RaycastHit hit;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    hit.collider = owners[h.id];
+    return hit;
+}
+
+}  // namespace
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                            RaycastHit* hit, QueryTriggers triggers) const {
     QueryRayHit h;
     if (!impl_->queries.raycast(origin, direction, maxDistance, mask, h, triggers))
         return false;
-    if (hit) {
-        hit->point = h.point;
-        hit->normal = h.normal;
-        hit->distance = h.distance;
-        hit->collider = impl_->queryOwners[h.id];
-    }
+    if (hit)
+        *hit = toHit(h, impl_->queryOwners);
     return true;
 }
 
@@ -298,12 +308,8 @@ bool PhysicsWorld::raycast(const RayGather& from, Vec3 direction, float maxDista
     QueryRayHit h;
     if (!impl_->queries.raycast(from, direction, maxDistance, h))
         return false;
-    if (hit) {
-        hit->point = h.point;
-        hit->normal = h.normal;
-        hit->distance = h.distance;
-        hit->collider = impl_->queryOwners[h.id];
-    }
+    if (hit)
+        *hit = toHit(h, impl_->queryOwners);
     return true;
 }
 
