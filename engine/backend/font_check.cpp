@@ -71,20 +71,10 @@ public:
             if (slot && !slot->found)
                 *slot = t;
         }
-        if (auto e = require(head_, "head", 54))
-            return e;
-        if (auto e = require(hhea_, "hhea", 36))
-            return e;
-        if (auto e = require(maxp_, "maxp", 6))
-            return e;
-        if (auto e = require(cmap_, "cmap", 4))
-            return e;
-        if (auto e = require(hmtx_, "hmtx", 0))
-            return e;
-        if (auto e = require(loca_, "loca", 0))
-            return e;
-        if (auto e = require(glyf_, "glyf", 0))
-            return e;
+        for (const Required& t : kRequired) {
+            if (auto e = require(this->*t.slot, t.name, t.least))
+                return e;
+        }
         if (auto e = checkMetrics())
             return e;
         if (auto e = checkLoca())
@@ -104,20 +94,10 @@ private:
         return "'" + s + "'";
     }
     Table* slotOf(std::uint32_t t) {
-        if (t == tag("head"))
-            return &head_;
-        if (t == tag("hhea"))
-            return &hhea_;
-        if (t == tag("maxp"))
-            return &maxp_;
-        if (t == tag("cmap"))
-            return &cmap_;
-        if (t == tag("hmtx"))
-            return &hmtx_;
-        if (t == tag("loca"))
-            return &loca_;
-        if (t == tag("glyf"))
-            return &glyf_;
+        for (const Required& r : kRequired) {
+            if (t == tag(r.name))
+                return &(this->*r.slot);
+        }
         return nullptr;
     }
     static std::optional<std::string> require(const Table& t, const char* what,
@@ -377,6 +357,19 @@ private:
 
     Reader r_;
     Table head_, hhea_, maxp_, cmap_, hmtx_, loca_, glyf_;
+
+    /// The tables the baking reads, in the order they are checked, and the
+    /// fewest bytes each must hold (its fixed fields; the rest is checked
+    /// against the counts they give).
+    struct Required {
+        char name[5];
+        Table Checker::*slot;
+        std::uint64_t least;
+    };
+    static constexpr Required kRequired[] = {
+        {"head", &Checker::head_, 54}, {"hhea", &Checker::hhea_, 36}, {"maxp", &Checker::maxp_, 6},
+        {"cmap", &Checker::cmap_, 4},  {"hmtx", &Checker::hmtx_, 0},  {"loca", &Checker::loca_, 0},
+        {"glyf", &Checker::glyf_, 0}};
     std::uint32_t numGlyphs_ = 0, longMetrics_ = 0;
     int locaLong_ = 0;
     std::int32_t height_ = 0;
