@@ -4,8 +4,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_system.h"
-#include "engine/render/material_property_block.h"
 #include "game/common/event_controller.h"
+#include "game/enemies/enemy_tint.h"
 
 namespace sl::game {
 
@@ -21,16 +21,7 @@ void EnnemeieBonuse::describe(TypeBuilder<EnnemeieBonuse>& t) {
 
 void EnnemeieBonuse::onEnable() {
     agent_ = getComponent<NavMeshAgent>();
-    MaterialPropertyBlock block;
-    block.setColor(kBaseColor, MaterialColor);
-    if (BodyRendered) {
-        if (Material* m = BodyRendered->material(0))
-            m->setColor(MaterialColor);
-    }
-    if (HandLeftRendere)
-        HandLeftRendere->setPropertyBlock(block);
-    if (HandRightRendere)
-        HandRightRendere->setPropertyBlock(block);
+    tintEnemy(BodyRendered.get(), HandLeftRendere.get(), HandRightRendere.get(), MaterialColor);
     const int n = world().random().range(1, 5);
     wanderTimer = static_cast<float>(n);
     timer_ = static_cast<float>(n);

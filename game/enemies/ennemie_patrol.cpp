@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/math/quat.h"
-#include "engine/render/material_property_block.h"
 #include "game/common/event_controller.h"
+#include "game/enemies/enemy_tint.h"
 #include "game/enemies/field_of_view.h"
 
 namespace sl::game {
@@ -129,16 +129,8 @@ void EnnemiePatrol::stopRoutineIfAny(RoutineId& id) {
 }
 
 void EnnemiePatrol::SetupMaterial() {
-    MaterialPropertyBlock block;
-    block.setColor(kBaseColor, MaterialColor);
-    if (!activeInScene(BodyRendered))
-        return;
-    if (Material* m = BodyRendered->material(0))
-        m->setColor(MaterialColor);
-    if (HandLeftRendere)
-        HandLeftRendere->setPropertyBlock(block);
-    if (HandRightRendere)
-        HandRightRendere->setPropertyBlock(block);
+    if (activeInScene(BodyRendered))
+        tintEnemy(BodyRendered.get(), HandLeftRendere.get(), HandRightRendere.get(), MaterialColor);
 }
 
 void EnnemiePatrol::SetPoints(Pathe* p) {
