@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/deferred_children.h"
 #include "engine/core/json_text.h"
 #include "engine/core/world.h"
 
@@ -20,16 +21,19 @@ struct TemplateAsset {
     int height = 0;      // levels of that hierarchy, the root being 1
 };
 
-/// The parse of each scene file read so far, with the text it was parsed from.
-/// A scene is read again at every level change, and parsing it was the largest
-/// part of the load; the text is still read and compared each time, so an
-/// edited file is parsed afresh.
+/// The parse of a scene file, with the text it was parsed from.
+struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const Json> doc;
+    /// Every deferred part of this text was built once and found sound.
+    bool partsChecked = false;
+};
+
+/// The parse of each scene file read so far. A scene is read again at every
+/// level change, and parsing it was the largest part of the load; the text is
+/// still read and compared each time, so an edited file is parsed afresh.
 struct ParsedScenes {
-    struct Entry {
-        std::string text;
-        std::shared_ptr<const Json> doc;
-    };
-    std::map<std::string, Entry, std::less<>> byFile;
+    std::map<std::string, ParsedScene, std::less<>> byFile;
 };
 
 /// Shared by every file one load reads (the scene and the templates it pulls in).
@@ -49,16 +53,43 @@ Json parseFile(const std::filesystem::path& path, const std::string& display) {
 }
 
 const std::initializer_list<std::string_view> kEntryKeys = {
-    "name",     "tag",   "layer",      "active",   "static",   "position",
-    "rotation", "scale", "components", "children", "template", "overrides"};
+    "name",  "tag",        "layer",    "active",   "static",    "position",        "rotation",
+    "scale", "components", "children", "template", "overrides", "deferredChildren"};
 
 }  // namespace
+
+/// The children a scene entry defers: where they stand in the kept parse.
+class DeferredScenePart final : public DeferredPart {
+public:
+    DeferredScenePart(const ContentLoader& loader, std::shared_ptr<const Json> doc,
+                      const Json& entries, std::string file, std::vector<std::string> path)
+        : project_(loader.project_),
+          parsed_(loader.parsed_),
+          doc_(std::move(doc)),
+          entries_(entries),
+          file_(std::move(file)),
+          path_(std::move(path)) {}
+
+    bool build(Object& parent, const std::vector<std::unique_ptr<Object>>& sceneRoots,
+               std::vector<std::unique_ptr<Object>>& children, std::string& error) const override;
+
+private:
+    std::shared_ptr<const Project> project_;
+    std::shared_ptr<ParsedScenes> parsed_;
+    std::shared_ptr<const Json> doc_;  // keeps entries_ alive
+    const Json& entries_;
+    std::string file_;
+    std::vector<std::string> path_;  // JSON path of entries_
+};
 
 /// Builds one file. Throws ContentError; the caller turns it into a message.
 class FileBuilder : public ReadContext {
 public:
-    FileBuilder(ContentLoader& loader, World& w, std::string file, ContentLoadState& state)
-        : loader_(loader), file_(std::move(file)), state_(state) {
+    /// `doc` owns the scene file's parse; null for a template file, which
+    /// cannot defer children.
+    FileBuilder(ContentLoader& loader, World& w, std::string file, ContentLoadState& state,
+                std::shared_ptr<const Json> doc = nullptr)
+        : loader_(loader), file_(std::move(file)), state_(state), doc_(std::move(doc)) {
         world = &w;
     }
 
@@ -78,8 +109,8 @@ public:
                 continue;
             if (slash == std::string_view::npos)
                 return r.get();
-            if (Transform* t = r->transform().find(path.substr(slash + 1)))
-                return &t->object();
+            if (Object* o = descend(*r, path.substr(slash + 1)))
+                return o;
         }
         return nullptr;
     }
@@ -99,6 +130,38 @@ public:
             readPendingFields();
             return root;
         });
+    }
+
+    /// Builds deferred children of `parent`, a part of this builder's scene
+    /// file, resolving scene paths among `sceneRoots` and the new children.
+    std::vector<std::unique_ptr<Object>> buildDeferred(
+        const Json& entries, const std::vector<std::string>& path, Object& parent,
+        const std::vector<std::unique_ptr<Object>>& sceneRoots) {
+        return guarded([&] {
+            std::vector<std::unique_ptr<Object>> made;
+            roots_ = &sceneRoots;
+            extraParent_ = &parent;
+            extraChildren_ = &made;
+            inDeferred_ = true;
+            setPath(path);
+            depth_ = 1;
+            for (const Object* p = parent.parent(); p; p = p->parent())
+                ++depth_;
+            if (!entries.is_array())
+                fail("expected a list of objects");
+            for (size_t i = 0; i < entries.size(); ++i) {
+                push(i);
+                made.push_back(buildEntry(entries[i]));
+                pop();
+            }
+            readPendingFields();
+            return made;
+        });
+    }
+
+    /// The deferred parts this build made, with the objects they belong to.
+    const std::vector<std::pair<Object*, std::shared_ptr<const DeferredScenePart>>>& parts() const {
+        return parts_;
     }
 
     /// Objects this file made, template copies included, and its deepest level.
@@ -148,6 +211,36 @@ private:
         state_.objects += n;
         objectsMade_ += n;
         height_ = std::max(height_, depth_ - 1 + levels);
+    }
+
+    /// `path` below `from`, a name at a time (the first child of each name),
+    /// counting the children a deferred build is making as the last of its parent's.
+    Object* descend(Object& from, std::string_view path) const {
+        Object* at = &from;
+        while (!path.empty()) {
+            auto slash = path.find('/');
+            std::string_view name = path.substr(0, slash);
+            Object* next = nullptr;
+            for (const auto& c : at->children()) {
+                if (c->name() == name) {
+                    next = c.get();
+                    break;
+                }
+            }
+            if (!next && at == extraParent_) {
+                for (const auto& c : *extraChildren_) {
+                    if (c->name() == name) {
+                        next = c.get();
+                        break;
+                    }
+                }
+            }
+            if (!next)
+                return nullptr;
+            at = next;
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        return at;
     }
 
     std::vector<std::unique_ptr<Object>> buildSceneRoots(const Json& doc) {
@@ -243,7 +336,25 @@ private:
             applyOverrides(*o, *ov);
             pop();
         }
+        if (auto later = j.find("deferredChildren"); later != j.end()) {
+            push("deferredChildren");
+            deferChildren(*o, *later);
+            pop();
+        }
         return o;
+    }
+
+    void deferChildren(Object& o, const Json& entries) {
+        if (!doc_)
+            fail("only a scene file's objects may defer children");
+        if (inDeferred_)
+            fail("deferred children cannot defer children of their own");
+        if (!entries.is_array())
+            fail("expected a list of objects");
+        auto part =
+            std::make_shared<DeferredScenePart>(loader_, doc_, entries, file_, pathSegments());
+        o.addComponent(std::make_unique<DeferredChildren>(part));
+        parts_.emplace_back(&o, std::move(part));
     }
 
     void applyEntryKeys(Object& o, const Json& j) {
@@ -398,13 +509,43 @@ private:
     int depth_ = 0;  // of the entry being built; roots are 1
     size_t objectsMade_ = 0;
     int height_ = 0;
-    std::vector<std::unique_ptr<Object>>* roots_ = nullptr;
+    const std::vector<std::unique_ptr<Object>>* roots_ = nullptr;
     Object* templateRoot_ = nullptr;
     std::vector<Pending> pending_;
+    std::shared_ptr<const Json> doc_;
+    // A deferred build: its parent, and the children made so far.
+    const Object* extraParent_ = nullptr;
+    const std::vector<std::unique_ptr<Object>>* extraChildren_ = nullptr;
+    bool inDeferred_ = false;
+    std::vector<std::pair<Object*, std::shared_ptr<const DeferredScenePart>>> parts_;
 };
 
+bool DeferredScenePart::build(Object& parent,
+                              const std::vector<std::unique_ptr<Object>>& sceneRoots,
+                              std::vector<std::unique_ptr<Object>>& children,
+                              std::string& error) const {
+    ContentLoader loader(project_, parsed_);
+    ContentLoadState state;
+    try {
+        FileBuilder b(loader, parent.world(), file_, state, doc_);
+        try {
+            children = b.buildDeferred(entries_, path_, parent, sceneRoots);
+        } catch (ContentError& e) {
+            if (e.file.empty())
+                e.file = file_;
+            throw;
+        }
+        return true;
+    } catch (const ContentError& e) {
+        children.clear();
+        error = e.message();
+        return false;
+    }
+}
+
 ContentLoader::ContentLoader(Project project)
-    : project_(std::move(project)), parsed_(std::make_shared<ParsedScenes>()) {}
+    : project_(std::make_shared<const Project>(std::move(project))),
+      parsed_(std::make_shared<ParsedScenes>()) {}
 
 bool ContentLoader::buildScene(int index, World& world, std::vector<std::unique_ptr<Object>>& roots,
                                std::string& error) {
@@ -412,7 +553,7 @@ bool ContentLoader::buildScene(int index, World& world, std::vector<std::unique_
         error = "No scene with build index " + std::to_string(index);
         return false;
     }
-    return buildSceneFile(project_.scenes[static_cast<size_t>(index)], world, roots, error);
+    return buildSceneFile(project_->scenes[static_cast<size_t>(index)], world, roots, error);
 }
 
 bool ContentLoader::buildSceneFile(const std::string& file, World& world,
@@ -420,14 +561,25 @@ bool ContentLoader::buildSceneFile(const std::string& file, World& world,
                                    std::string& error) {
     ContentLoadState state;
     try {
-        const Json& doc = parsedScene(file);
-        FileBuilder b(*this, world, file, state);
+        ParsedScene& parse = parsedScene(file);
+        FileBuilder b(*this, world, file, state, parse.doc);
         try {
-            roots = b.buildScene(doc);
+            roots = b.buildScene(*parse.doc);
         } catch (ContentError& e) {
             if (e.file.empty())
                 e.file = file;
             throw;
+        }
+        if (!parse.partsChecked) {
+            // Once per text: a fault in a part is the file's, found at its load.
+            for (const auto& [parent, part] : b.parts()) {
+                std::vector<std::unique_ptr<Object>> trial;
+                if (!part->build(*parent, roots, trial, error)) {
+                    roots.clear();
+                    return false;
+                }
+            }
+            parse.partsChecked = true;
         }
         return true;
     } catch (const ContentError& e) {
@@ -464,11 +616,11 @@ bool fileHolds(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
-const Json& ContentLoader::parsedScene(const std::string& file) {
-    const std::filesystem::path path = project_.assetsRoot / file;
+ParsedScene& ContentLoader::parsedScene(const std::string& file) {
+    const std::filesystem::path path = project_->assetsRoot / file;
     auto& entry = parsed_->byFile[file];
     if (entry.doc && fileHolds(path, entry.text))
-        return *entry.doc;
+        return entry;
     std::string text;
     std::string reason;
     // The old parse is for other text (or none): it goes whatever happens next.
@@ -479,7 +631,7 @@ const Json& ContentLoader::parsedScene(const std::string& file) {
     if (!parseJsonText(text, *doc, reason))
         throw ContentError("/", "invalid JSON: " + reason, file);
     entry = {std::move(text), std::move(doc)};
-    return *entry.doc;
+    return entry;
 }
 
 Object* ContentLoader::loadTemplate(World& world, const std::string& file, std::string& error) {
@@ -504,7 +656,7 @@ const TemplateAsset& ContentLoader::templateFor(World& world, const std::string&
     auto& chain = state.chain;
     if (std::find(chain.begin(), chain.end(), file) != chain.end())
         throw ContentError("", file + ": template includes itself");
-    const std::filesystem::path path = project_.assetsRoot / file;
+    const std::filesystem::path path = project_->assetsRoot / file;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         throw ContentError("", file + ": no such template file");
