@@ -11,14 +11,15 @@
 // References: scene paths "Root/Child" ("Root/Child:Type" for a component of a
 // base type), "." for a template's own root, "@templates/x.json" for a template.
 //
-// Children built on demand (scene files only): {"name", ..., "deferredChildren":
-// [<entries>]} gives the object a DeferredChildren component, which builds
-// those entries as its last children when asked (engine/core/deferred_children.h).
-// Their references are scene paths resolved in the running scene then; nothing
-// outside them may name an object inside them, and they do not nest. The first
-// load of a file's text builds each such part once on trial and throws it
-// away, so a fault in one is refused with the file like any other; later loads
-// of the same text build only the scene's own objects.
+// Children built on demand (scene files only): {"name", ...,
+// "deferredChildren": [<entries>]} gives the object a DeferredChildren
+// component, which builds those entries as its last children when asked
+// (engine/core/deferred_children.h). Their references are scene paths resolved
+// in the running scene then; nothing outside them may name an object inside
+// them, and they do not nest. Each build of them has the limits of a load of
+// its own (below). The first load of a file's text builds each such part once
+// on trial and throws it away, so a fault in one is refused with the file like
+// any other; later loads of the same text build only the scene's own objects.
 //
 // A level change loads the same scene file again: its text is read every time
 // and its parse is kept and reused while the text is the same.
