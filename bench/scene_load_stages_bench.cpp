@@ -1,7 +1,8 @@
 // The level scene's load, stage by stage (the rows of the scene load table in
 // docs/performance.md): reading the file, building the objects, attaching them
 // to the world (the systems' set-up, physics and navigation among them), the
-// first frame that starts them, and unloading them again. Each stage is timed
+// first frame that starts them (and builds the level played), building one
+// level's content on its own, and unloading them again. Each stage is timed
 // alone, the others run with the timer paused.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "bench/level_scene_fixture.h"
 #include "bench/scene_cycle.h"
+#include "engine/core/deferred_children.h"
 #include "engine/core/json_text.h"
 
 namespace sl::bench {
@@ -122,6 +124,32 @@ void BM_SceneLoadStage_FirstFrame(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_SceneLoadStage_FirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoadStage_LevelContent(benchmark::State& state) {
+    StagedFixture f;
+    if (!f.setUp(state))
+        return;
+    const std::string path = "Levels/Level" + std::to_string(state.range(0));
+    Object* level = nullptr;
+    timeStage(
+        state,
+        [&] {
+            if (!f.load(state, kLevelScene))
+                return false;
+            level = f.world().find(path, true);
+            if (!level)
+                state.SkipWithError(("no " + path).c_str());
+            return level != nullptr;
+        },
+        [&] {
+            if (DeferredChildren::buildIn(*level, &f.error))
+                return true;
+            state.SkipWithError(f.error.c_str());
+            return false;
+        });
+}
+// The first level and the largest.
+BENCHMARK(BM_SceneLoadStage_LevelContent)->Arg(2)->Arg(31)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoadStage_Unload(benchmark::State& state) {
     StagedFixture f;

@@ -11,6 +11,16 @@
 // References: scene paths "Root/Child" ("Root/Child:Type" for a component of a
 // base type), "." for a template's own root, "@templates/x.json" for a template.
 //
+// Children built on demand (scene files only): {"name", ...,
+// "deferredChildren": [<entries>]} gives the object a DeferredChildren
+// component, which builds those entries as its last children when asked
+// (engine/core/deferred_children.h). Their references are scene paths resolved
+// in the running scene then; nothing outside them may name an object inside
+// them, and they do not nest. Each build of them has the limits of a load of
+// its own (below). The first load of a file's text builds each such part once
+// on trial and throws it away, so a fault in one is refused with the file like
+// any other; later loads of the same text build only the scene's own objects.
+//
 // A level change loads the same scene file again: its text is read every time
 // and its parse is kept and reused while the text is the same.
 //
@@ -36,7 +46,9 @@ class Object;
 class World;
 struct TemplateAsset;
 struct ContentLoadState;
+struct ParsedScene;
 struct ParsedScenes;
+class DeferredScenePart;
 
 inline constexpr int kMaxObjectDepth = 100;
 inline constexpr size_t kMaxObjectsPerLoad = 100000;
@@ -45,8 +57,8 @@ class ContentLoader : public SceneSource {
 public:
     explicit ContentLoader(Project project);
 
-    const Project& project() const { return project_; }
-    int sceneCount() const override { return static_cast<int>(project_.scenes.size()); }
+    const Project& project() const { return *project_; }
+    int sceneCount() const override { return static_cast<int>(project_->scenes.size()); }
     [[nodiscard]] bool buildScene(int index, World& world,
                                   std::vector<std::unique_ptr<Object>>& roots,
                                   std::string& error) override;
@@ -60,13 +72,18 @@ public:
 
 private:
     friend class FileBuilder;
+    friend class DeferredScenePart;
+    /// A loader over the same project and kept parses (the deferred parts of
+    /// a scene build through one, so they need not outlive their loader).
+    ContentLoader(std::shared_ptr<const Project> project, std::shared_ptr<ParsedScenes> parsed)
+        : project_(std::move(project)), parsed_(std::move(parsed)) {}
     /// The parse of a scene file, kept while its text stays the same. Throws
     /// ContentError as parseFile does.
-    const nlohmann::json& parsedScene(const std::string& file);
+    ParsedScene& parsedScene(const std::string& file);
     const TemplateAsset& templateFor(World& world, const std::string& file,
                                      ContentLoadState& state);
 
-    Project project_;
+    std::shared_ptr<const Project> project_;
     /// Scene files parsed before (shared by copies of the loader).
     std::shared_ptr<ParsedScenes> parsed_;
 };

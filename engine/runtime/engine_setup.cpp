@@ -7,6 +7,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera_registration.h"
 #include "engine/camera/camera_system.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/deferred_children.h"
 #include "engine/input/input_registration.h"
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_collider_source.h"
@@ -25,6 +27,7 @@
 namespace sl {
 
 void registerEngineComponents(ComponentRegistry& registry) {
+    registry.add<DeferredChildren>("DeferredChildren");
     registerRenderComponents(registry);
     registerCameraComponents(registry);
     registerPhysicsComponents(registry);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/deferred_children.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/common/object_helpers.h"
@@ -73,6 +74,10 @@ void LevelManager::onStart() {
     Level = record->LevelObj;
     thislevel = *record;
     chosen_ = true;
+    // Only the level played is built: the scene holds the others unbuilt.
+    std::string error;
+    if (Object* content = Level.get(); content && !DeferredChildren::buildIn(*content, &error))
+        logLine("LevelManager: level " + std::to_string(record->LevelIndex) + ": " + error);
     Object* player = Player.get();
     Transform* start = record->PlayerPos.get();
     if (player && start)

@@ -19,7 +19,8 @@ namespace sl::game {
 
 /// Start order, as the engine calls it: created (`_instance` = this); enabled
 /// (time scale 1, cover fade, skin menu off, enable routine); start step
-/// (profile state none, record chosen, player moved to its start point). The
+/// (profile state none, record chosen, the chosen level object's content
+/// built when the scene holds it unbuilt, player moved to its start point). The
 /// game controller's object is authored inactive, so it is enabled by the
 /// enable routine after the record is chosen, and reads `thislevel` then.
 class LevelManager : public Component, public PlayingLevel {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "engine/core/deferred_children.h"
 #include "engine/core/log.h"
 #include "game/enemies/ennemeie_bonuse.h"
 #include "game/enemies/ennemie_patrol.h"
@@ -156,6 +157,11 @@ bool readContent(const Config& c, std::map<int, LevelInfo>& levels,
                 problems.push_back(where + ": no level object");
             if (r.NbEnnemy < 1)
                 problems.push_back(where + ": no enemy to win by");
+            // The scene builds a level's content when it is played; the
+            // checks below read every level's.
+            std::string unbuilt;
+            if (r.LevelObj && !DeferredChildren::buildIn(*r.LevelObj, &unbuilt))
+                problems.push_back(where + ": its content does not build: " + unbuilt);
             for (PathController* p : r.LevelObj
                                          ? r.LevelObj->getComponentsInChildren<PathController>(true)
                                          : std::vector<PathController*>{})

@@ -625,6 +625,17 @@ scene = {"objects": [
     obj("Cover", [canvas(100), stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
                   image("#000000ff", raycast=False)]),
 ]}
+def defer_level_content(scene):
+    """Only the level played is built: each level object keeps its start point
+    (the record's PlayerPos) in the scene, and the rest of its content is built
+    when the level manager chooses its record."""
+    levels = next(o for o in scene["objects"] if o["name"] == "Levels")
+    for lv in levels["children"]:
+        kids = lv.pop("children")
+        lv["children"] = [k for k in kids if k["name"] == "Start"]
+        lv["deferredChildren"] = [k for k in kids if k["name"] != "Start"]
+
+
 # The items lying on the way are the maps' pickups.
 skin_screens.PICKUPS = [(lv.number, (item, kind), at(*xz)) for lv in LEVELS
                         for kind, item, xz in lv.pickups]
@@ -635,5 +646,6 @@ level_pieces.add_level_pieces(scene)
 game_control_obj = next(o for o in scene["objects"] if o["name"] == "GameControl")
 start_children = find(find(game_control_obj, "Canvas"), "StartScreen")["children"]
 start_children.append(start_children.pop([c["name"] for c in start_children].index("WheelScreen")))
+defer_level_content(scene)
 write(out, scene)
 

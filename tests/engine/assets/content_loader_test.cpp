@@ -6,6 +6,7 @@
 
 #include "engine/assets/content_loader.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/deferred_children.h"
 #include "engine/core/log.h"
 #include "tests/support/world_fixture.h"
 
@@ -56,6 +57,7 @@ class ContentTest : public WorldFixture {
 protected:
     ContentTest() {
         registry.add<Mover>("Mover");
+        registry.add<DeferredChildren>("DeferredChildren");
         root = fs::path(testing::TempDir()) /
                ("content_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -193,7 +195,32 @@ TEST_F(ContentTest, BadContentIsRefusedWithFilePathAndReasonAndNothingLoads) {
         {"template outside the assets", R"({"objects": [{"template": "../project.json"}]})",
          "scene.json: /objects/0/template: ../project.json: template names must be paths inside "
          "the assets folder"},
+        // Deferred children are checked at the first load of the text, built
+        // on trial; their faults are the file's like any other.
+        {"fault in deferred children",
+         R"({"objects": [{"name": "L", "deferredChildren": [{"name": "X",
+             "components": [{"type": "Nope"}]}]}]})",
+         "scene.json: /objects/0/deferredChildren/0/components/0/type: unknown component type"},
+        {"dangling reference in deferred children",
+         R"({"objects": [{"name": "L", "deferredChildren": [{"name": "X",
+             "components": [{"type": "Mover", "target": "L/Y"}]}]}]})",
+         "scene.json: /objects/0/deferredChildren/0/components/0/target: no object at 'L/Y'"},
+        {"scene reference into deferred children",
+         R"({"objects": [{"name": "A", "components": [{"type": "Mover", "target": "L/X"}]},
+                         {"name": "L", "deferredChildren": [{"name": "X"}]}]})",
+         "scene.json: /objects/0/components/0/target: no object at 'L/X'"},
+        {"deferred children not a list",
+         R"({"objects": [{"name": "A"}, {"name": "L", "deferredChildren": {"name": "X"}}]})",
+         "scene.json: /objects/1/deferredChildren: expected a list of objects"},
+        {"nested deferred children",
+         R"({"objects": [{"name": "L", "deferredChildren": [{"name": "X",
+             "deferredChildren": [{"name": "Y"}]}]}]})",
+         "scene.json: /objects/0/deferredChildren/0/deferredChildren: deferred children cannot "
+         "defer children of their own"},
+        {"deferred children in a template", R"({"objects": [{"template": "templates/lazy.json"}]})",
+         "templates/lazy.json: /deferredChildren: only a scene file's objects may defer children"},
     };
+    write("templates/lazy.json", R"({"name": "T", "deferredChildren": [{"name": "X"}]})");
     write("templates/names_none.json", R"({"name": "T", "children": [{"template": "watch"}]})");
     write("templates/broken.json", R"({"name": )");
     LogCapture quiet;  // the world logs each refused scene
@@ -301,6 +328,10 @@ TEST_F(ContentTest, TheSameLoaderReadsAnEditedSceneFileAfresh) {
         {R"({"objects": [{"name": "B"}]})", "", "B"},  // a text parsed before the fault
         {R"({"objects": [{"name": "C", "components": [{"type": "Nope"}]}]})",
          "unknown component type 'Nope'", "B"},
+        {R"({"objects": [{"name": "D", "deferredChildren": [{"name": "X"}]}]})", "", "D"},
+        // An edit inside the deferred part alone is checked again.
+        {R"({"objects": [{"name": "D", "deferredChildren": [{"name": "X", "layer": "Nope"}]}]})",
+         "/objects/0/deferredChildren/0/layer: unknown layer 'Nope'", "D"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
@@ -315,6 +346,80 @@ TEST_F(ContentTest, TheSameLoaderReadsAnEditedSceneFileAfresh) {
     std::string error;
     EXPECT_FALSE(world.loadSceneNow(0, &error));
     EXPECT_NE(error.find("scene.json: /: not found"), std::string::npos) << error;
+}
+
+TEST_F(ContentTest, DeferredChildrenAreBuiltWhenAskedAsTheFileWritesThem) {
+    const std::string scene = R"({"objects": [
+        {"name": "Player", "components": [{"type": "Mover", "eyes": "Level/Start"}]},
+        {"name": "Level", "active": false, "children": [{"name": "Start", "position": [1, 0, 0]}],
+         "deferredChildren": [
+            {"name": "Walker", "components": [{"type": "Mover", "target": "Level/Route/P1",
+                                               "eyes": "Level/Start", "buddy": "Level/Guard",
+                                               "prefab": "@templates/enemy.json"}]},
+            {"name": "Route", "children": [{"name": "P1", "position": [2, 0, 0]}]},
+            {"template": "templates/enemy.json", "name": "Guard", "position": [3, 0, 0],
+             "overrides": {":Mover": {"buddy": "Player"}}}]}
+    ]})";
+    ASSERT_EQ(load(scene), "");
+    Object& level = *world.find("Level", true);
+    auto* deferred = level.getComponent<DeferredChildren>();
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_FALSE(deferred->built());
+    ASSERT_EQ(level.children().size(), 1u) << "only the start point until asked";
+    EXPECT_EQ(world.find("Player")->getComponent<Mover>()->eyes.get(),
+              &level.children()[0]->transform());
+    // A copy carries nothing unbuilt.
+    Object& copy = world.instantiate(level);
+    EXPECT_TRUE(DeferredChildren::buildIn(copy));
+    EXPECT_EQ(copy.children().size(), 1u);
+
+    std::string error;
+    ASSERT_TRUE(DeferredChildren::buildIn(level, &error)) << error;
+    EXPECT_TRUE(deferred->built());
+    std::vector<std::string> names;
+    for (const auto& c : level.children())
+        names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Start", "Walker", "Route", "Guard"}));
+    auto* walker = world.find("Level/Walker", true)->getComponent<Mover>();
+    Object* guard = world.find("Level/Guard", true);
+    EXPECT_EQ(walker->target.get(), world.find("Level/Route/P1", true));  // defined later
+    EXPECT_EQ(walker->eyes.get(), &world.find("Level/Start", true)->transform());
+    EXPECT_EQ(walker->buddy.get(), guard->getComponent<Mover>());
+    EXPECT_FALSE(walker->prefab->inWorld());
+    auto* guardMover = guard->getComponent<Mover>();
+    EXPECT_EQ(guardMover->buddy.get(), world.find("Player")->getComponent<Mover>());
+    EXPECT_EQ(guardMover->target.get(), guard);  // the template's own references remapped
+    EXPECT_EQ(guard->transform().position(), (Vec3{3, 0, 0}));
+    // Built under an inactive object, they come up with it.
+    EXPECT_EQ(walker->createdSeen, 0);
+    level.setActive(true);
+    EXPECT_EQ(walker->createdSeen, 1);
+    EXPECT_EQ(guardMover->createdSeen, 1);
+    ASSERT_TRUE(deferred->build());
+    EXPECT_EQ(level.children().size(), 4u) << "built once";
+
+    // The next load of the same text builds the scene's own objects only.
+    std::string again;
+    ASSERT_TRUE(world.loadSceneNow(0, &again)) << again;
+    frames(1);  // the old scene's objects go at the end of the frame
+    EXPECT_EQ(world.find("Level", true)->children().size(), 1u);
+    EXPECT_EQ(world.findObjectsOfType<Mover>(true).size(), 1u);
+
+    // A part the trial passed can still fail when built (its template went
+    // since, in a world that had not loaded it): nothing is added, the
+    // message names the template, and a later call tries again.
+    World other(registry);
+    other.setSceneSource(loader.get());
+    ASSERT_TRUE(other.loadSceneNow(0, &again)) << again;
+    fs::rename(root / "templates/enemy.json", root / "templates/enemy.json.away");
+    Object& otherLevel = *other.find("Level", true);
+    EXPECT_FALSE(DeferredChildren::buildIn(otherLevel, &error));
+    EXPECT_NE(error.find("templates/enemy.json: no such template file"), std::string::npos)
+        << error;
+    EXPECT_EQ(otherLevel.children().size(), 1u);
+    fs::rename(root / "templates/enemy.json.away", root / "templates/enemy.json");
+    EXPECT_TRUE(DeferredChildren::buildIn(otherLevel, &error)) << error;
+    EXPECT_EQ(otherLevel.children().size(), 4u);
 }
 
 TEST_F(ContentTest, TemplateCycleIsRefused) {

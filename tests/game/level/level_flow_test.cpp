@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/money.h"
+#include "game/enemies/path_controller.h"
 #include "game/rewards/free_coin.h"
 #include "tests/game/support/flow_world.h"
 
@@ -41,9 +42,16 @@ TEST_F(LevelFlow, TheSceneComesUpInOrder) {
     const Quat authoredTurn = player.transform().rotation();
     EXPECT_FALSE(player.activeSelf());
     EXPECT_EQ(profile().state, GameState::none);
+    EXPECT_EQ(builtLevels(), std::vector<int>{}) << "no level's content before the start step";
     frames(1);
     EXPECT_EQ(manager().Level.get(), &find("Levels/Level2"));
     EXPECT_EQ(level().LevelIndex, 2);
+    // The record's level is built, as the scene writes it; the others hold
+    // their start point only.
+    EXPECT_EQ(builtLevels(), std::vector<int>{2});
+    EXPECT_EQ(find("Levels/Level2/Ennemie1").tag(), "Ennemie");
+    EXPECT_EQ(find("Levels/Level2/Paths").getComponent<PathController>()->ennemeis.size(), 1u);
+    EXPECT_EQ(find("Levels/Level3").children().size(), 1u);
     const Vec3 start = find("Levels/Level2/Start").transform().position();
     EXPECT_FLOAT_EQ(player.transform().position().x, start.x);
     EXPECT_FLOAT_EQ(player.transform().position().z, start.z);
@@ -194,6 +202,7 @@ TEST_F(LevelFlow, TheLastLevelSceneIsFollowedByItselfWithRisingLevels) {
     // Level 35 plays the third record of the last chapter (levels 28 to 32).
     EXPECT_EQ(level().LevelIndex, 35);
     EXPECT_EQ(manager().Level.get(), &find("Levels/Level30"));
+    EXPECT_EQ(builtLevels(), std::vector<int>{30});
 }
 
 TEST_F(LevelFlow, AWinWithSavedValuesAtTheLimitsSaturatesWhatItSaves) {

@@ -16,6 +16,7 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/assets/content_loader.h"
+#include "engine/core/deferred_children.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_setup.h"
 #include "engine/ui/text.h"
@@ -304,6 +305,18 @@ protected:
         return world->system<UiSystem>()->tapObject(find(path));
     }
     LevelManager& manager() { return *LevelManager::_instance.get(); }
+    /// The levels of the scene whose content is built (the scene builds the
+    /// one played), by the number in their object's name.
+    std::vector<int> builtLevels() {
+        std::vector<int> built;
+        for (const auto& lv : find("Levels").children()) {
+            auto* deferred = lv->getComponent<DeferredChildren>();
+            EXPECT_NE(deferred, nullptr) << lv->name() << " is built with the scene";
+            if (deferred && deferred->built())
+                built.push_back(std::stoi(lv->name().substr(5)));
+        }
+        return built;
+    }
     const sl::game::Level& level() { return manager().thislevel; }
     GameControl* control() { return world->findObjectOfType<GameControl>(true); }
     Object& find(std::string_view path) {
