@@ -39,6 +39,7 @@ void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
         .field("marginBottom", &FollowFraming::marginBottom)
         .field("smoothing", &FollowFraming::smoothing)
         .field("maxOffMap", &FollowFraming::maxOffMap)
+        .field("closestDistance", &FollowFraming::closestDistance)
         .field("minCharacterHeight", &FollowFraming::minCharacterHeight);
 }
 
@@ -71,12 +72,13 @@ float FollowFraming::offMapShare(const Framing& f, float aspect) const {
     const View w = view(f);
     const Vec3 eye = w.eye, fwd = w.forward, up = w.up;
     const float tv = w.tanHalfFov, th = tv * aspect;
-    constexpr int kSamples = 8;
+    // Rows finer than columns: the far rows are where the screen leaves the map.
+    constexpr int kRows = 24, kColumns = 8;
     int out = 0;
-    for (int j = 0; j < kSamples; ++j) {
-        const float sy = ((j + 0.5f) / kSamples * 2 - 1) * tv;
-        for (int i = 0; i < kSamples; ++i) {
-            const float sx = ((i + 0.5f) / kSamples * 2 - 1) * th;
+    for (int j = 0; j < kRows; ++j) {
+        const float sy = ((j + 0.5f) / kRows * 2 - 1) * tv;
+        for (int i = 0; i < kColumns; ++i) {
+            const float sx = ((i + 0.5f) / kColumns * 2 - 1) * th;
             const Vec3 d = fwd + up * sy + Vec3{sx, 0, 0};
             if (d.y >= -1e-6f) {
                 ++out;
@@ -86,7 +88,7 @@ float FollowFraming::offMapShare(const Framing& f, float aspect) const {
             out += std::fabs(eye.x + d.x * k) > mapHalf || std::fabs(eye.z + d.z * k) > mapHalf;
         }
     }
-    return static_cast<float>(out) / (kSamples * kSamples);
+    return static_cast<float>(out) / (kRows * kColumns);
 }
 
 float FollowFraming::characterHeight(const Framing& f, Vec3 at) const {
@@ -144,30 +146,46 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
         return in;
     };
     // In order: the player seen, as many of the nearest enemies as can be,
-    // the screen on the map, then the closest, least slid view.
+    // the screen on the map, then the closest, least slid view. Closer views than the usual one
+    // come last: they only win where the usual one cannot keep to the map.
+    struct Rank {
+        size_t shown;
+        bool onMap;
+        bool operator>(const Rank& o) const {
+            if (shown != o.shown)
+                return shown > o.shown;
+            return onMap && !o.onMap;
+        }
+    };
+    auto rank = [&](const Framing& f) {
+        return Rank{shown(f), offMapShare(f, aspect) <= maxOffMap};
+    };
     Framing best = held({base, nearDistance});
-    bool bestOnMap = offMapShare(best, aspect) <= maxOffMap;
-    size_t bestShown = shown(best);
-    for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep) {
+    Rank bestRank = rank(best);
+    auto done = [&] { return bestRank.onMap && bestRank.shown == points.size(); };
+    std::vector<float> distances;
+    for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep)
+        distances.push_back(d);
+    for (float d = nearDistance - kDistanceStep; d >= closestDistance - 1e-3f; d -= kDistanceStep)
+        distances.push_back(d);
+    for (float d : distances) {
         for (float slide : kSlides) {
-            for (float k : {0.0f, 0.5f, 1.0f}) {
+            for (float k : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
                 const Framing raw{{base.x + (midX - base.x) * k, 0, base.z + slide}, d};
                 // Holding to the walls keeps what a framing shows, so one that
-                // shows fewer (or as many, when the best is on the map) loses.
+                // shows fewer than the best cannot beat it.
                 const size_t before = shown(raw);
-                if (before == 0 || before < bestShown || (before == bestShown && bestOnMap))
+                if (before == 0 || before < bestRank.shown)
                     continue;
                 const Framing f = held(raw);
-                const size_t n = shown(f);
-                const bool onMap = offMapShare(f, aspect) <= maxOffMap;
-                if (n > bestShown || (n == bestShown && onMap && !bestOnMap)) {
+                const Rank r = rank(f);
+                if (r > bestRank) {
                     best = f;
-                    bestOnMap = onMap;
-                    bestShown = n;
+                    bestRank = r;
                 }
             }
         }
-        if (bestOnMap && bestShown == points.size())
+        if (done())
             break;
     }
     return best;

@@ -31,16 +31,18 @@ public:
     float pitch = 52;
     /// Distance back from the look point with nobody near.
     float nearDistance = 15;
+    /// The closest it comes, where the usual distance would leave the map.
+    float closestDistance = 12;
     /// The farthest it pulls back to fit enemies in.
-    float farDistance = 19;
+    float farDistance = 22;
     /// The look point sits this far ahead (+z) of the player.
     float lookAhead = 3;
     /// Enemies within this distance of the player are kept on screen.
-    float watchRadius = 8;
+    float watchRadius = 9;
     /// Half the side of the walled map, centred on the origin.
     float mapHalf = 10;
     /// Share of the screen (each way from the centre) points must stay within.
-    float marginX = 0.86f;
+    float marginX = 0.9f;
     float marginTop = 0.72f;
     float marginBottom = -0.82f;
     /// Largest share of the screen that may show what lies beyond the walls.

@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_system.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "game/level/follow_framing.h"
 #include "tests/game/support/flow_world.h"
@@ -93,6 +94,26 @@ TEST_P(CameraFraming, TheOverviewShowsEveryEnemyAndHazardAndPlayComesCloser) {
     EXPECT_LE(offMap(), 0.1f) << "the screen shows the level, not what lies beyond it";
 }
 
+// A person may press Play the moment the level shows: the level opens on the
+// overview itself (not a blend from wherever the main camera stood), so the
+// blend down to the follow view starts from a view of every enemy.
+TEST_P(CameraFraming, TheLevelOpensOnItsOverviewSoAnEarlyPlayBlendsFromIt) {
+    startAtLevel(GetParam());
+    auto* overview = find(levelPath() + "/Overview").getComponent<VirtualCamera>();
+    ASSERT_NE(overview, nullptr);
+    auto* brain = find("Main Camera").getComponent<CameraBrain>();
+    ASSERT_TRUE(
+        until([&] { return world->system<CameraSystem>()->activeCamera() == overview; }, 2));
+    EXPECT_FALSE(brain->isBlending()) << "the overview comes in with a cut";
+    EXPECT_NEAR(distance(brain->output().position, overview->state().position), 0, 1e-3f);
+    EXPECT_GT(brain->defaultBlendTime, 0) << "the cut keeps the brain's blend for later changes";
+    play();
+    ASSERT_TRUE(brain->isBlending()) << "Play blends down to the follow view";
+    for (Object* e : world->findAllWithTag("Ennemie")) {
+        EXPECT_TRUE(inView(e->transform().position())) << e->name();
+    }
+}
+
 // Walking toward the guards: the framing draws back and slides to keep those
 // near the player on screen, never shrinking him below his readable size.
 class CameraFramingWalk : public CameraFraming {};
@@ -129,13 +150,15 @@ TEST_P(CameraFramingWalk, EnemiesNearThePlayerStayOnScreenAsHeWalks) {
     ASSERT_GT(near, 0) << "the walk comes near a guard";
     RecordProperty("nearSeen", seen);
     RecordProperty("near", near);
-    EXPECT_GE(seen, near * 3 / 4) << "most of the time every enemy within 8 units is on screen";
+    EXPECT_GE(seen, near * 9 / 10) << "nearly all the time every enemy within 8 units is on screen";
     EXPECT_LE(offMapAlone, alone / 10) << alone << " frames with nobody near";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFraming, ::testing::Values(3, 5, 12, 26));
-// Guards' levels: their views are what a player must see coming.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFramingWalk, ::testing::Values(3, 5, 12, 20));
+// Guards' levels (their views are what a player must see coming), the
+// spinner's level, where the guards pass on both sides, and a bonus lane's
+// crowd of wanderers.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFramingWalk, ::testing::Values(3, 5, 6, 12, 18, 20));
 
 }  // namespace
 }  // namespace sl::game::test
