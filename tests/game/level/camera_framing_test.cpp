@@ -29,13 +29,14 @@ protected:
         const Vec3 s = onScreen(p);
         return s.z > 0 && s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1;
     }
-    /// Share of the screen whose ray meets no floor inside the walls.
-    float offMap() {
+    /// Share of the screen whose ray meets no floor inside the walls, sampled
+    /// on a `grid` x `grid` raster of the drawn camera.
+    float offMap(int grid = 16) {
         int out = 0, n = 0;
-        for (int i = 0; i < 16; ++i) {
-            for (int j = 0; j < 16; ++j, ++n) {
-                const float x = (i + 0.5f) / 16 * cam().pixelWidth();
-                const float y = (j + 0.5f) / 16 * cam().pixelHeight();
+        for (int i = 0; i < grid; ++i) {
+            for (int j = 0; j < grid; ++j, ++n) {
+                const float x = (i + 0.5f) / grid * cam().pixelWidth();
+                const float y = (j + 0.5f) / grid * cam().pixelHeight();
                 const Vec3 a = cam().screenToWorldPoint({x, y, 1});
                 const Vec3 d = cam().screenToWorldPoint({x, y, 2}) - a;
                 if (d.y >= 0) {
@@ -92,6 +93,31 @@ TEST_P(CameraFraming, TheOverviewShowsEveryEnemyAndHazardAndPlayComesCloser) {
     EXPECT_GE(tallness(find("Player").transform().position()), 48)
         << "the player reads at the phone's size";
     EXPECT_LE(offMap(), 0.1f) << "the screen shows the level, not what lies beyond it";
+}
+
+// The framing's own reckoning of the screen beyond the walls is what the
+// drawn camera shows, in the open and near the far wall, where it counts.
+TEST_P(CameraFraming, TheFramingReckonsTheScreenBeyondTheWallsAsDrawn) {
+    startAtLevel(GetParam());
+    play();
+    settleOnTheFollowView();
+    auto* framing = find("Player Camera").getComponent<FollowFraming>();
+    ASSERT_NE(framing, nullptr);
+    InputSystem& input = *world->system<InputSystem>();
+    float most = 0;
+    // Four seconds north: from the start to near the far wall.
+    for (int i = 0; i < 240 && !control()->lost(); ++i) {
+        input.holdStick({0, 1});
+        world->advance(kDt);
+        if (i % 48 != 47)
+            continue;
+        const float drawn = offMap(32);
+        most = std::max(most, drawn);
+        EXPECT_NEAR(framing->offMapShare(framing->current(), cam().aspect()), drawn, 0.04f)
+            << "frame " << i << " at z " << find("Player").transform().position().z;
+    }
+    input.holdStick({0, 0});
+    EXPECT_GT(most, 0) << "the walk comes near enough a wall to show beyond it";
 }
 
 // A person may press Play the moment the level shows: the level opens on the
