@@ -32,13 +32,14 @@ protected:
     /// Share of the screen whose ray meets no floor inside the walls, sampled
     /// on a `grid` x `grid` raster of the drawn camera.
     float offMap(int grid = 16) {
+        const Camera& c = cam();
         int out = 0, n = 0;
         for (int i = 0; i < grid; ++i) {
             for (int j = 0; j < grid; ++j, ++n) {
-                const float x = (i + 0.5f) / grid * cam().pixelWidth();
-                const float y = (j + 0.5f) / grid * cam().pixelHeight();
-                const Vec3 a = cam().screenToWorldPoint({x, y, 1});
-                const Vec3 d = cam().screenToWorldPoint({x, y, 2}) - a;
+                const float x = (i + 0.5f) / grid * c.pixelWidth();
+                const float y = (j + 0.5f) / grid * c.pixelHeight();
+                const Vec3 a = c.screenToWorldPoint({x, y, 1});
+                const Vec3 d = c.screenToWorldPoint({x, y, 2}) - a;
                 if (d.y >= 0) {
                     ++out;
                     continue;
@@ -109,11 +110,11 @@ TEST_P(CameraFraming, TheFramingReckonsTheScreenBeyondTheWallsAsDrawn) {
     for (int i = 0; i < 240 && !control()->lost(); ++i) {
         input.holdStick({0, 1});
         world->advance(kDt);
-        if (i % 48 != 47)
+        if (i % 24 != 23)
             continue;
-        const float drawn = offMap(32);
+        const float drawn = offMap(48);
         most = std::max(most, drawn);
-        EXPECT_NEAR(framing->offMapShare(framing->current(), cam().aspect()), drawn, 0.04f)
+        EXPECT_NEAR(framing->offMapShare(framing->current(), cam().aspect()), drawn, 0.03f)
             << "frame " << i << " at z " << find("Player").transform().position().z;
     }
     input.holdStick({0, 0});
