@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Shoots one level of each chapter in play at 540 x 960, as a player sees it:
-# the level's start (terms accepted, the profile on that level), Play, then the
-# built-in player playing for a few seconds with the follow camera framing him
-# and the guards near him. The pictures go to docs/chapters/ (or OUTPUT_DIR).
+# Shoots one level of each chapter, and a bonus level, in play at 540 x 960, as
+# a player sees it: the level's start (terms accepted, the profile on that
+# level), Play, then the built-in player playing for a few seconds with the
+# follow camera framing him and the enemies near him. The pictures go to
+# docs/chapters/ (or OUTPUT_DIR).
 #
 #   tools/chapter_shots.sh [OUTPUT_DIR] [LEVEL...]
 #
@@ -15,7 +16,7 @@ source "$ROOT/tools/window_command.bash"
 OUT="${1:-$ROOT/docs/chapters}"
 shift || true
 LEVELS=("$@")
-[ ${#LEVELS[@]} -gt 0 ] || LEVELS=(3 8 13 18 23 28)
+[ ${#LEVELS[@]} -gt 0 ] || LEVELS=(3 8 13 18 23 28 26)
 PROGRAM="${SIGHTLINE:-$ROOT/build/sightline}"
 PROFILE="$(dirname "$PROGRAM")/sightline_profile"
 WORK="$(mktemp -d)"

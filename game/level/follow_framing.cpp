@@ -21,6 +21,8 @@ constexpr float kCharacterTall = 1.6f;
 /// Steps the distance is tried in, and the look point's slides along z.
 constexpr float kDistanceStep = 1.0f;
 constexpr float kSlides[] = {0.0f, 1.5f, -1.5f, 3.0f, -3.0f};
+/// Steps a framing looks down more steeply in, up to `maxTilt`.
+constexpr float kTiltStep = 6.0f;
 /// Seconds between two framings.
 constexpr float kReframeEvery = 0.1f;
 
@@ -33,17 +35,20 @@ void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
         .field("farDistance", &FollowFraming::farDistance)
         .field("lookAhead", &FollowFraming::lookAhead)
         .field("watchRadius", &FollowFraming::watchRadius)
+        .field("lookAround", &FollowFraming::lookAround)
         .field("mapHalf", &FollowFraming::mapHalf)
         .field("marginX", &FollowFraming::marginX)
         .field("marginTop", &FollowFraming::marginTop)
         .field("marginBottom", &FollowFraming::marginBottom)
         .field("smoothing", &FollowFraming::smoothing)
         .field("maxOffMap", &FollowFraming::maxOffMap)
+        .field("closestDistance", &FollowFraming::closestDistance)
+        .field("maxTilt", &FollowFraming::maxTilt)
         .field("minCharacterHeight", &FollowFraming::minCharacterHeight);
 }
 
 FollowFraming::View FollowFraming::view(const Framing& f) const {
-    const float p = pitch * kDeg2Rad;
+    const float p = (pitch + f.tilt) * kDeg2Rad;
     View v;
     v.forward = {0, -std::sin(p), std::cos(p)};
     v.up = {0, std::cos(p), std::sin(p)};
@@ -69,24 +74,30 @@ bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
 
 float FollowFraming::offMapShare(const Framing& f, float aspect) const {
     const View w = view(f);
-    const Vec3 eye = w.eye, fwd = w.forward, up = w.up;
     const float tv = w.tanHalfFov, th = tv * aspect;
-    constexpr int kSamples = 8;
-    int out = 0;
-    for (int j = 0; j < kSamples; ++j) {
-        const float sy = ((j + 0.5f) / kSamples * 2 - 1) * tv;
-        for (int i = 0; i < kSamples; ++i) {
-            const float sx = ((i + 0.5f) / kSamples * 2 - 1) * th;
-            const Vec3 d = fwd + up * sy + Vec3{sx, 0, 0};
-            if (d.y >= -1e-6f) {
-                ++out;
-                continue;
-            }
-            const float k = -eye.y / d.y;
-            out += std::fabs(eye.x + d.x * k) > mapHalf || std::fabs(eye.z + d.z * k) > mapHalf;
+    // With no roll and no turn each row of the screen meets the floor along
+    // one line across it, so a row is beyond the far or near wall as a whole
+    // and beyond the side walls by the part of that line outside them.
+    constexpr int kRows = 48;
+    float out = 0;
+    for (int j = 0; j < kRows; ++j) {
+        const float sy = ((j + 0.5f) / kRows * 2 - 1) * tv;
+        const Vec3 d = w.forward + w.up * sy;
+        if (d.y >= -1e-6f) {
+            out += 1;
+            continue;
         }
+        const float k = -w.eye.y / d.y;
+        if (std::fabs(w.eye.z + d.z * k) > mapHalf) {
+            out += 1;
+            continue;
+        }
+        const float half = th * k;
+        const float beyond = std::max(0.0f, -mapHalf - (w.eye.x - half)) +
+                             std::max(0.0f, (w.eye.x + half) - mapHalf);
+        out += std::min(1.0f, beyond / (2 * half));
     }
-    return static_cast<float>(out) / (kSamples * kSamples);
+    return out / kRows;
 }
 
 float FollowFraming::characterHeight(const Framing& f, Vec3 at) const {
@@ -102,9 +113,12 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     // The player first, then the enemies in reach of the watch, nearest first:
     // when not all fit, the nearest are the ones kept.
     std::vector<Vec3> points;
+    size_t core = 1;  // the player and the enemies within the watch proper
     for (const Vec3& e : enemies) {
-        if (Vec3{e.x - player.x, 0, e.z - player.z}.length() <= watchRadius)
+        const float away = Vec3{e.x - player.x, 0, e.z - player.z}.length();
+        if (away <= watchRadius + lookAround)
             points.push_back(e);
+        core += away <= watchRadius;
     }
     std::sort(points.begin(), points.end(), [&](Vec3 a, Vec3 b) {
         return Vec3{a.x - player.x, 0, a.z - player.z}.sqrLength() <
@@ -131,51 +145,84 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     // in sight.
     auto held = [&](Framing f) {
         const size_t keep = shown(f);
-        const Vec3 kept = keepInMap(f.look, f.distance, aspect);
-        Framing in{kept, f.distance};
+        const Vec3 kept = keepInMap(f, aspect);
+        Framing in{kept, f.distance, f.tilt};
         if (shown(in) >= keep)
             return in;
         float lo = 0, hi = 1;
         for (int i = 0; i < 10; ++i) {
             const float mid = (lo + hi) * 0.5f;
-            (shown({lerp(f.look, kept, mid), f.distance}) >= keep ? lo : hi) = mid;
+            (shown({lerp(f.look, kept, mid), f.distance, f.tilt}) >= keep ? lo : hi) = mid;
         }
         in.look = lerp(f.look, kept, lo);
         return in;
     };
-    // In order: the player seen, as many of the nearest enemies as can be,
-    // the screen on the map, then the closest, least slid view.
+    // In order: the player seen, as many of the nearest enemies within the
+    // watch as can be, the screen on the map, those coming up to the watch,
+    // the least beyond the walls where none keeps to the map, then the
+    // authored pitch, the closest and least slid view. Closer views than the
+    // usual one, and steeper ones, come last: they only win where the usual
+    // ones cannot keep to the map.
+    struct Rank {
+        size_t shown;
+        float offMap;
+        bool onMap;
+        size_t core;
+        bool operator>(const Rank& o) const {
+            const size_t mine = std::min(shown, core), theirs = std::min(o.shown, core);
+            if (mine != theirs)
+                return mine > theirs;
+            if (onMap != o.onMap)
+                return onMap;
+            if (shown != o.shown)
+                return shown > o.shown;
+            // A clear gain only, so the framing does not hop between near ties.
+            return !onMap && offMap < o.offMap - 0.02f;
+        }
+    };
+    auto rank = [&](const Framing& f) {
+        const float off = offMapShare(f, aspect);
+        return Rank{shown(f), off, off <= maxOffMap, core};
+    };
     Framing best = held({base, nearDistance});
-    bool bestOnMap = offMapShare(best, aspect) <= maxOffMap;
-    size_t bestShown = shown(best);
-    for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep) {
-        for (float slide : kSlides) {
-            for (float k : {0.0f, 0.5f, 1.0f}) {
-                const Framing raw{{base.x + (midX - base.x) * k, 0, base.z + slide}, d};
-                // Holding to the walls keeps what a framing shows, so one that
-                // shows fewer (or as many, when the best is on the map) loses.
-                const size_t before = shown(raw);
-                if (before == 0 || before < bestShown || (before == bestShown && bestOnMap))
-                    continue;
-                const Framing f = held(raw);
-                const size_t n = shown(f);
-                const bool onMap = offMapShare(f, aspect) <= maxOffMap;
-                if (n > bestShown || (n == bestShown && onMap && !bestOnMap)) {
-                    best = f;
-                    bestOnMap = onMap;
-                    bestShown = n;
+    Rank bestRank = rank(best);
+    auto done = [&] { return bestRank.onMap && bestRank.shown == points.size(); };
+    std::vector<float> distances;
+    for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep)
+        distances.push_back(d);
+    for (float d = nearDistance - kDistanceStep; d >= closestDistance - 1e-3f; d -= kDistanceStep)
+        distances.push_back(d);
+    for (float tilt = 0; tilt <= maxTilt + 1e-3f && !done(); tilt += kTiltStep) {
+        for (float d : distances) {
+            for (float slide : kSlides) {
+                for (float k : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+                    const Framing raw{{base.x + (midX - base.x) * k, 0, base.z + slide}, d, tilt};
+                    // Holding to the walls keeps what a framing shows, so one
+                    // that shows fewer of the watched than the best cannot
+                    // beat it.
+                    const size_t before = shown(raw);
+                    if (before == 0 || std::min(before, core) < std::min(bestRank.shown, core))
+                        continue;
+                    const Framing f = held(raw);
+                    const Rank r = rank(f);
+                    if (r > bestRank) {
+                        best = f;
+                        bestRank = r;
+                    }
                 }
             }
+            if (done())
+                break;
         }
-        if (bestOnMap && bestShown == points.size())
-            break;
     }
     return best;
 }
 
-Vec3 FollowFraming::keepInMap(Vec3 look, float distance, float aspect) const {
-    const float p = pitch * kDeg2Rad;
-    const float tv = view({look, distance}).tanHalfFov, half = std::atan(tv);
+Vec3 FollowFraming::keepInMap(const Framing& f, float aspect) const {
+    const Vec3 look = f.look;
+    const float distance = f.distance;
+    const float p = (pitch + f.tilt) * kDeg2Rad;
+    const float tv = view(f).tanHalfFov, half = std::atan(tv);
     // Across: the floor's width at the look point.
     const float w = distance * tv * aspect;
     Vec3 out = look;
@@ -220,9 +267,10 @@ void FollowFraming::onLateUpdate() {
         const Framing f = frame(at, enemies_, aspect);
         targetOffset_ = f.look - at;
         targetDistance_ = f.distance;
+        targetTilt_ = f.tilt;
         sinceFramed_ = 0;
     }
-    const Framing target{at + targetOffset_, targetDistance_};
+    const Framing target{at + targetOffset_, targetDistance_, targetTilt_};
     if (!hasCurrent_ || smoothing <= 0) {
         current_ = target;
         hasCurrent_ = true;
@@ -230,6 +278,7 @@ void FollowFraming::onLateUpdate() {
         const float k = 1.0f - std::exp(-std::max(dt, 0.0f) / smoothing);
         current_.look = lerp(current_.look, target.look, k);
         current_.distance += (target.distance - current_.distance) * k;
+        current_.tilt += (target.tilt - current_.tilt) * k;
     }
     cam->lookAt = player;
     cam->lookAtOffset = current_.look - at;

@@ -16,11 +16,13 @@
 
 namespace sl::game {
 
-/// Where the camera stands for one frame: the point it looks at and its
-/// distance back from it, along a fixed pitch.
+/// Where the camera stands for one frame: the point it looks at, its
+/// distance back from it, and how many degrees steeper than the authored
+/// pitch it looks down.
 struct Framing {
     Vec3 look;
     float distance = 0;
+    float tilt = 0;
 };
 
 class FollowFraming : public Component {
@@ -31,16 +33,24 @@ public:
     float pitch = 52;
     /// Distance back from the look point with nobody near.
     float nearDistance = 15;
+    /// The closest it comes, where the usual distance would leave the map.
+    float closestDistance = 12;
+    /// Degrees steeper than `pitch` a framing may look down, so the far rows
+    /// of the screen stay on the map near the far walls.
+    float maxTilt = 12;
     /// The farthest it pulls back to fit enemies in.
-    float farDistance = 19;
+    float farDistance = 22;
     /// The look point sits this far ahead (+z) of the player.
     float lookAhead = 3;
-    /// Enemies within this distance of the player are kept on screen.
+    /// Enemies within this distance of the player are kept on screen ...
     float watchRadius = 8;
+    /// ... and those up to this much farther too, where the screen can keep
+    /// to the map as well, so one walking in is framed before he is near.
+    float lookAround = 1;
     /// Half the side of the walled map, centred on the origin.
     float mapHalf = 10;
     /// Share of the screen (each way from the centre) points must stay within.
-    float marginX = 0.86f;
+    float marginX = 0.9f;
     float marginTop = 0.72f;
     float marginBottom = -0.82f;
     /// Largest share of the screen that may show what lies beyond the walls.
@@ -49,7 +59,7 @@ public:
     /// pixels of a phone's 960), so his facing reads; no framing goes smaller.
     float minCharacterHeight = 0.052f;
     /// Seconds the framing takes to settle on a new one.
-    float smoothing = 0.15f;
+    float smoothing = 0.1f;
 
     /// The framing for a player at `player` with these enemies about, before
     /// smoothing; `aspect` is width / height.
@@ -78,13 +88,14 @@ private:
     View view(const Framing& f) const;
     /// The look point moved, as little as it can, so the floor fills the view
     /// up to the walls.
-    Vec3 keepInMap(Vec3 look, float distance, float aspect) const;
+    Vec3 keepInMap(const Framing& f, float aspect) const;
 
     Framing current_;
     bool hasCurrent_ = false;
     /// The framing aimed at, kept relative to the player between framings.
     Vec3 targetOffset_{};
     float targetDistance_ = 0;
+    float targetTilt_ = 0;
     float sinceFramed_ = 0;
     std::vector<Vec3> enemies_;
 };

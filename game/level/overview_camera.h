@@ -2,11 +2,15 @@
 // framing every enemy and hazard, live from the level's start until `gameStart`,
 // after which the camera brain blends down to the follow camera. It stays off
 // for the rest of the level (the skin menu switching the level off and on
-// does not bring it back).
+// does not bring it back). The level opens on it with a cut, under the fading
+// cover, so a Play pressed at once still blends down from the whole level.
 #pragma once
 
+#include "engine/camera/camera_brain.h"
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
 
 namespace sl::game {
 
@@ -26,8 +30,15 @@ protected:
 
 private:
     void show(bool on);
+    /// Cuts the main camera's brain to the overview on the frame it goes live.
+    void cutIn();
+    Routine RestoreBlend();
 
     bool over_ = false;
+    bool opened_ = false;
+    /// The brain whose blend time is held at 0 for the cut, and its own time.
+    Ref<CameraBrain> cutBrain_;
+    float cutBlend_ = 0;
 };
 
 }  // namespace sl::game

@@ -1,6 +1,10 @@
 // The level checker's measures; see measure.h.
 #include "tools/level_checker/measure.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -27,6 +31,34 @@ constexpr int kPerUnit = 2;
 constexpr float kWallClearance = 0.2f;
 /// A character's head above his feet, as the follow framing keeps it on screen.
 constexpr float kHead = 1.7f;
+/// The walls around the map, and the share of the screen past them the
+/// framing trace reports.
+constexpr float kHalfWalls = 10.0f;
+constexpr float kBeyondReported = 0.1f;
+
+/// Share of the drawn screen whose ray meets no floor inside the walls of a
+/// level centred on `centre`, on a 32 x 32 raster.
+float beyondTheWalls(const Camera& cam, Vec3 centre, float floorY) {
+    constexpr int kGrid = 32;
+    int out = 0;
+    for (int i = 0; i < kGrid; ++i) {
+        for (int j = 0; j < kGrid; ++j) {
+            const float x =
+                (static_cast<float>(i) + 0.5f) / kGrid * static_cast<float>(cam.pixelWidth());
+            const float y =
+                (static_cast<float>(j) + 0.5f) / kGrid * static_cast<float>(cam.pixelHeight());
+            const Vec3 a = cam.screenToWorldPoint({x, y, 1});
+            const Vec3 d = cam.screenToWorldPoint({x, y, 2}) - a;
+            if (d.y >= 0) {
+                ++out;
+                continue;
+            }
+            const Vec3 g = a + d * ((floorY - a.y) / d.y) - centre;
+            out += std::fabs(g.x) > kHalfWalls || std::fabs(g.z) > kHalfWalls;
+        }
+    }
+    return static_cast<float>(out) / (kGrid * kGrid);
+}
 
 /// Whether a live cone sees feet at `p`, as its own scan tests them: within
 /// its reach less one unit, inside half its angle of its axis (ahead, or down
@@ -55,6 +87,9 @@ bool onScreen(Vec3 s, int width, int height) {
 void PlayMeasures::begin(World& world, Object& root, Vec3 playerFeet) {
     begun_ = true;
     floor_.clear();
+    traceFraming_ = std::getenv("SL_LEVELS_FRAMING") != nullptr;
+    centre_ = root.transform().position();
+    floorY_ = playerFeet.y;
     LayerMask walls = 0;
     for (EnnemiePatrol* e : root.getComponentsInChildren<EnnemiePatrol>(true))
         if (FieldOfView* v = e->view.get())
@@ -86,9 +121,28 @@ void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*
             const Vec3 p = o->transform().position();
             if (Vec3{p.x - player.x, 0, p.z - player.z}.length() > kNearby)
                 continue;
+            bool seen = true;
             for (float h : {0.0f, kHead})
-                all = all && onScreen(cam->worldToScreenPoint(p + Vec3{0, h, 0}), cam->pixelWidth(),
-                                      cam->pixelHeight());
+                seen = seen && onScreen(cam->worldToScreenPoint(p + Vec3{0, h, 0}),
+                                        cam->pixelWidth(), cam->pixelHeight());
+            all = all && seen;
+            if (!seen && traceFraming_) {
+                // Where he stands from the player, and where his feet land on
+                // the screen (0..1 across and up; outside is off screen).
+                const Vec3 s = cam->worldToScreenPoint(p);
+                std::fprintf(stderr,
+                             "framing: %.2f s: %s off screen, %.1f across and %.1f ahead of the "
+                             "player, at %.2f, %.2f\n",
+                             now, o->name().c_str(), p.x - player.x, p.z - player.z,
+                             s.x / static_cast<float>(cam->pixelWidth()),
+                             s.y / static_cast<float>(cam->pixelHeight()));
+            }
+        }
+        if (traceFraming_) {
+            const float beyond = beyondTheWalls(*cam, centre_, floorY_);
+            if (beyond > kBeyondReported)
+                std::fprintf(stderr, "framing: %.2f s: %.0f %% of the screen beyond the walls\n",
+                             now, beyond * 100);
         }
         ++frames_;
         framed_ += all;

@@ -51,6 +51,11 @@ private:
     double watchedSum_ = 0;
     int looks_ = 0;
     long frames_ = 0, framed_ = 0;
+    /// SL_LEVELS_FRAMING: each frame an enemy near the player is off screen,
+    /// or more than a tenth of the screen lies beyond the walls, is reported.
+    bool traceFraming_ = false;
+    Vec3 centre_{};
+    float floorY_ = 0;
 };
 
 /// Whether a screen point (pixels from the bottom left, z the depth) lies on

@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_system.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/render/camera.h"
 #include "game/level/follow_framing.h"
 #include "tests/game/support/flow_world.h"
@@ -28,15 +29,17 @@ protected:
         const Vec3 s = onScreen(p);
         return s.z > 0 && s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1;
     }
-    /// Share of the screen whose ray meets no floor inside the walls.
-    float offMap() {
+    /// Share of the screen whose ray meets no floor inside the walls, sampled
+    /// on a `grid` x `grid` raster of the drawn camera.
+    float offMap(int grid = 16) {
+        const Camera& c = cam();
         int out = 0, n = 0;
-        for (int i = 0; i < 16; ++i) {
-            for (int j = 0; j < 16; ++j, ++n) {
-                const float x = (i + 0.5f) / 16 * cam().pixelWidth();
-                const float y = (j + 0.5f) / 16 * cam().pixelHeight();
-                const Vec3 a = cam().screenToWorldPoint({x, y, 1});
-                const Vec3 d = cam().screenToWorldPoint({x, y, 2}) - a;
+        for (int i = 0; i < grid; ++i) {
+            for (int j = 0; j < grid; ++j, ++n) {
+                const float x = (i + 0.5f) / grid * c.pixelWidth();
+                const float y = (j + 0.5f) / grid * c.pixelHeight();
+                const Vec3 a = c.screenToWorldPoint({x, y, 1});
+                const Vec3 d = c.screenToWorldPoint({x, y, 2}) - a;
                 if (d.y >= 0) {
                     ++out;
                     continue;
@@ -93,6 +96,51 @@ TEST_P(CameraFraming, TheOverviewShowsEveryEnemyAndHazardAndPlayComesCloser) {
     EXPECT_LE(offMap(), 0.1f) << "the screen shows the level, not what lies beyond it";
 }
 
+// The framing's own reckoning of the screen beyond the walls is what the
+// drawn camera shows, in the open and near the far wall, where it counts.
+TEST_P(CameraFraming, TheFramingReckonsTheScreenBeyondTheWallsAsDrawn) {
+    startAtLevel(GetParam());
+    play();
+    settleOnTheFollowView();
+    auto* framing = find("Player Camera").getComponent<FollowFraming>();
+    ASSERT_NE(framing, nullptr);
+    InputSystem& input = *world->system<InputSystem>();
+    float most = 0;
+    // Four seconds north: from the start to near the far wall.
+    for (int i = 0; i < 240 && !control()->lost(); ++i) {
+        input.holdStick({0, 1});
+        world->advance(kDt);
+        if (i % 24 != 23)
+            continue;
+        const float drawn = offMap(48);
+        most = std::max(most, drawn);
+        EXPECT_NEAR(framing->offMapShare(framing->current(), cam().aspect()), drawn, 0.03f)
+            << "frame " << i << " at z " << find("Player").transform().position().z;
+    }
+    input.holdStick({0, 0});
+    EXPECT_GT(most, 0) << "the walk comes near enough a wall to show beyond it";
+}
+
+// A person may press Play the moment the level shows: the level opens on the
+// overview itself (not a blend from wherever the main camera stood), so the
+// blend down to the follow view starts from a view of every enemy.
+TEST_P(CameraFraming, TheLevelOpensOnItsOverviewSoAnEarlyPlayBlendsFromIt) {
+    startAtLevel(GetParam());
+    auto* overview = find(levelPath() + "/Overview").getComponent<VirtualCamera>();
+    ASSERT_NE(overview, nullptr);
+    auto* brain = find("Main Camera").getComponent<CameraBrain>();
+    ASSERT_TRUE(
+        until([&] { return world->system<CameraSystem>()->activeCamera() == overview; }, 2));
+    EXPECT_FALSE(brain->isBlending()) << "the overview comes in with a cut";
+    EXPECT_NEAR(distance(brain->output().position, overview->state().position), 0, 1e-3f);
+    EXPECT_GT(brain->defaultBlendTime, 0) << "the cut keeps the brain's blend for later changes";
+    play();
+    ASSERT_TRUE(brain->isBlending()) << "Play blends down to the follow view";
+    for (Object* e : world->findAllWithTag("Ennemie")) {
+        EXPECT_TRUE(inView(e->transform().position())) << e->name();
+    }
+}
+
 // Walking toward the guards: the framing draws back and slides to keep those
 // near the player on screen, never shrinking him below his readable size.
 class CameraFramingWalk : public CameraFraming {};
@@ -129,13 +177,15 @@ TEST_P(CameraFramingWalk, EnemiesNearThePlayerStayOnScreenAsHeWalks) {
     ASSERT_GT(near, 0) << "the walk comes near a guard";
     RecordProperty("nearSeen", seen);
     RecordProperty("near", near);
-    EXPECT_GE(seen, near * 3 / 4) << "most of the time every enemy within 8 units is on screen";
+    EXPECT_GE(seen, near * 9 / 10) << "nearly all the time every enemy within 8 units is on screen";
     EXPECT_LE(offMapAlone, alone / 10) << alone << " frames with nobody near";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFraming, ::testing::Values(3, 5, 12, 26));
-// Guards' levels: their views are what a player must see coming.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFramingWalk, ::testing::Values(3, 5, 12, 20));
+// Guards' levels (their views are what a player must see coming), the
+// spinner's level, where the guards pass on both sides, and a bonus lane's
+// crowd of wanderers.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFramingWalk, ::testing::Values(3, 5, 6, 12, 18, 20));
 
 }  // namespace
 }  // namespace sl::game::test

@@ -95,6 +95,13 @@ protected:
         profile().save();
         start();
         ASSERT_TRUE(until([&] { return world->activeScene() == level; }, 4));
+        // The start step chooses the level and builds its content.
+        ASSERT_TRUE(until(
+            [&] {
+                LevelManager* m = LevelManager::_instance.get();
+                return m && m->hasLevel();
+            },
+            1));
     }
     /// In a level scene: wait for the start screen, then press play.
     void play() {
