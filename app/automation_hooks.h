@@ -22,7 +22,8 @@ struct AutomationHooks {
     std::function<CommandError(std::string_view path, float value)> slide;
     /// Where a tap at the same target would land: the object's rectangle in
     /// window pixels (origin top left), the screen's size, and whether a
-    /// finger at its centre reaches it; an error when it has no place there.
+    /// finger at its centre reaches it (and what lies on top there); an error
+    /// when it has no place there.
     std::function<CommandError(std::string_view target, std::optional<std::string> arg,
                                nlohmann::json& place)>
         where;

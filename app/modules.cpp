@@ -98,10 +98,15 @@ CommandError where(World& world, std::string_view target, std::optional<std::str
         const bool reaches = !rect->empty() &&
                              Rect2::fromMinSize({}, screen).contains(rect->center()) &&
                              reachesAtCentre(*ui, *o, rect->center());
-        nlohmann::json j{
-            {"path", o->path()}, {"x", rect->x},      {"y", screen.y - rect->y - rect->height},
-            {"w", rect->width},  {"h", rect->height}, {"screen", {screen.x, screen.y}},
-            {"reaches", reaches}};
+        const Graphic* top = rect->empty() ? nullptr : ui->raycast(rect->center());
+        nlohmann::json j{{"path", o->path()},
+                         {"x", rect->x},
+                         {"y", screen.y - rect->y - rect->height},
+                         {"w", rect->width},
+                         {"h", rect->height},
+                         {"screen", {screen.x, screen.y}},
+                         {"reaches", reaches},
+                         {"top", top ? nlohmann::json(top->object().path()) : nlohmann::json()}};
         if (reaches) {
             place = std::move(j);
             return std::nullopt;

@@ -2,7 +2,8 @@
 # The browser build under test (ctest label "web"): installs what is missing,
 # builds the page (third-party libraries come from the build-web/ cache),
 # serves it on 127.0.0.1 and lets headless Chromium play it through
-# browser_test.mjs. Skipped (exit 77) only when emscripten cannot be installed.
+# browser_test.mjs (the level, saves, layout) and touch_screens.mjs (every
+# screen by touch, sound). Skipped (exit 77) only when emscripten cannot be installed.
 #   run.sh DESKTOP_PROGRAM SCREENSHOT_CHECK
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -39,6 +40,10 @@ for _ in $(seq 50); do
 done
 [ -s "$WORK/port" ] || { echo "FAILED: the page's server did not start"; exit 1; }
 
-NODE_PATH="$ROOT/build-web/node/node_modules" node "$ROOT/tests/web/browser_test.mjs" \
-    --url "http://127.0.0.1:$(cat "$WORK/port")/" --work "$WORK" \
-    --desktop "$DESKTOP" --check "$CHECK"
+URL="http://127.0.0.1:$(cat "$WORK/port")/"
+export NODE_PATH="$ROOT/build-web/node/node_modules"
+status=0
+node "$ROOT/tests/web/browser_test.mjs" --url "$URL" --work "$WORK" \
+    --desktop "$DESKTOP" --check "$CHECK" || status=1
+node "$ROOT/tests/web/touch_screens.mjs" --url "$URL" --work "$WORK" || status=1
+exit "$status"
