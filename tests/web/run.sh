@@ -16,6 +16,7 @@ status=0
 node "$ROOT/tests/web/browser_test.mjs" --url "$URL" --work "$WORK" \
     --desktop "$DESKTOP" --check "$CHECK" || status=1
 node "$ROOT/tests/web/touch_screens.mjs" --url "$URL" --work "$WORK" || status=1
+node "$ROOT/tests/web/tab_closed.mjs" --url "$URL" --work "$WORK" --desktop "$DESKTOP" || status=1
 # One level of each kind the checker's weapon pass names: cones (2), the
 # bonus countdown and its wanderers (6), cards and doors (9), a shot weapon
 # picked up on the way (10), drones (20), and the level that holds every
