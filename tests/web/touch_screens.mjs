@@ -35,7 +35,7 @@ const active = (p, s = 10) => `until active ${p} max ${s}`;
 //   look: a `state` or `get` line and what it must show
 //   listen: a stretch of play and what the page's sound did in it
 const steps = [
-  { run: ['ads rewarded=ready,interstitial=ready,outcome=reward,duration=1', 'frames 1',
+  { run: ['ads rewarded=ready,interstitial=ready,outcome=reward,duration=0.5', 'frames 1',
     'seconds 1'] },
   { listen: 'before any touch the page holds its sound',
     ok: (a, b) => b.state === 'suspended' && b.heard === a.heard },
@@ -46,7 +46,7 @@ const steps = [
   // then worn.
   { tap: START + '/Shop', then: [active(SHOP + '/Back'), 'seconds 1'] },
   { tap: SHOP + '/Tabs/hatButton', then: [active(CAP + '/Watch'), 'seconds 1'] },
-  { tap: CAP + '/Watch', then: [active(ADVERT), 'seconds 1.5'] },
+  { tap: CAP + '/Watch', then: [active(ADVERT), 'seconds 0.8'] },
   { tap: ADVERT, then: [active(CAP + '/Use'), 'seconds 1'] },
   { tap: CAP + '/Use', then: [active(CAP + '/Remove')] },
   { tap: SHOP + '/Back', then: [active(START + '/Skins')] },
@@ -89,7 +89,7 @@ const steps = [
   { tap: 'Levels/Level2/Tutorial/Message', then: ['until win max 5', active(WIN + '/Bonus'),
     'seconds 1'] },
   // The win panel: the x3 video (closed after its countdown), then collect.
-  { tap: WIN + '/Bonus', then: [active(ADVERT), 'seconds 1.5'] },
+  { tap: WIN + '/Bonus', then: [active(ADVERT), 'seconds 0.8'] },
   { tap: ADVERT, then: ['seconds 2', active(WIN + '/Next')] },
   { look: 'state', what: 'the win with its x3 video pays 200 coins (50, and 150 for the video)',
     ok: (j, kept) => j.profile.coins === kept.wheel.profile.coins + 200 },
@@ -104,7 +104,7 @@ const steps = [
   { tap: START + '/Play', then: ['seconds 0.5'] },
   { drag: [0.2, -0.2], hold: 'until loss max 8' },
   { run: ['seconds 1'] },
-  { tap: LOSS + '/Skip', then: [active(ADVERT), 'seconds 1.5'] },
+  { tap: LOSS + '/Skip', then: [active(ADVERT), 'seconds 0.8'] },
   { tap: ADVERT, then: [active(START + '/Play', 20), 'seconds 0.5'] },
   { look: 'state', what: 'a skip moves on to level 4', ok: (j) => j.profile.level === 4 },
 ];
@@ -217,9 +217,8 @@ try {
       check(s.what, j && s.ok(j, kept), lines[lines.length - 1].slice(0, 400) +
         (Object.keys(kept).length ? '\n  kept: ' + JSON.stringify(kept).slice(0, 400) : ''));
     } else if (s.listen) {
-      // The stretch is the time the page takes to print the next line.
       const before = await sound();
-      await new Promise((r) => setTimeout(r, 1000));
+      await new Promise((r) => setTimeout(r, 600));
       const after = await sound();
       check(s.listen, s.ok(before, after), JSON.stringify({ before, after }));
     }
