@@ -17,10 +17,12 @@ node "$ROOT/tests/web/browser_test.mjs" --url "$URL" --work "$WORK" \
     --desktop "$DESKTOP" --check "$CHECK" || status=1
 node "$ROOT/tests/web/touch_screens.mjs" --url "$URL" --work "$WORK" || status=1
 node "$ROOT/tests/web/tab_closed.mjs" --url "$URL" --work "$WORK" --desktop "$DESKTOP" || status=1
-# One level of each kind the checker's weapon pass names: cones (2), the
-# bonus countdown and its wanderers (6), cards and doors (9), a shot weapon
-# picked up on the way (10), drones (20), and the level that holds every
-# hazard (32); about 10 s. tests/web/levels.sh runs the whole table.
+# Levels that between them hold every kind of enemy and hazard and each way
+# of killing: the first level's cones (2), the bonus countdown and its
+# wanderers (6), a shot weapon picked up on the way and its projectiles (10),
+# and the last level, with drones, doors and cards, lasers, spikes,
+# teleports and spinners (32); about 7 s. tests/web/levels.sh runs the
+# whole table (about a minute).
 node "$ROOT/tests/web/levels_table.mjs" --url "$URL" --work "$WORK" \
-    --table "$ROOT/docs/levels.md" --levels "2 6 9 10 20 32" || status=1
+    --table "$ROOT/docs/levels.md" --levels "2 6 10 32" || status=1
 exit "$status"
