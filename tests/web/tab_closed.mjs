@@ -15,12 +15,12 @@ import { check, desktopRun, evaluate, finish, json, launch, options, waitFor }
 const { url, work, desktop } = options(['url', 'work', 'desktop']);
 const SAVE = '/save/playerV.data';
 
-// In the page, before its own scripts: the moment the new save (bytes other
-// than `previous`) is put into the store, either keep its transaction busy
+// In the page of the next win, before its own scripts: the moment the new
+// save (bytes other than `previous`) is put into the store, either keep its transaction busy
 // until the browser is killed, or say when it has finished.
 function copyHook(previous, when) {
   const put = IDBObjectStore.prototype.put;
-  let armed = true;
+  let armed = location.search.includes('script=next_win.txt');
   IDBObjectStore.prototype.put = function (value, key) {
     const request = put.apply(this, arguments);
     const bytes = value && value.contents;
@@ -87,21 +87,20 @@ const profile = fs.mkdtempSync(path.join(work, 'profile-'));
 try {
   check('the desktop writes the previous save: 50 coins, on level 3',
     firstWin.status === 0 && before.coins === 50, firstWin.stderr);
-  // The previous save put into the page's store.
-  let browser = await launch(work, { profile });
-  let page = await browser.newPage();
-  await page.goto(url + '?script=read_profile.txt');
-  await page.waitForFunction(() => document.title.startsWith('sightline: '), { timeout: 120000 });
-  await page.evaluate(async (b) => {
-    FS.writeFile('/save/playerV.data', new Uint8Array(b));
-    await Module.savesSynced();
-  }, previous);
-  await browser.close();
-
   for (const when of ['during', 'after']) {
-    browser = await launch(work, { profile });
-    page = await browser.newPage();
+    let browser = await launch(work, { profile });
+    let page = await browser.newPage();
     await page.evaluateOnNewDocument(copyHook, previous, when);
+    if (when === 'during') {
+      // The previous save put into the page's store.
+      await page.goto(url + '?script=read_profile.txt');
+      await page.waitForFunction(() => document.title.startsWith('sightline: '),
+        { timeout: 120000 });
+      await page.evaluate(async (b) => {
+        FS.writeFile('/save/playerV.data', new Uint8Array(b));
+        await Module.savesSynced();
+      }, previous);
+    }
     const signal = new Promise((resolve) => page.on('console', (m) => {
       if (m.text().startsWith('sightline-test: ')) resolve(m.text());
     }));
