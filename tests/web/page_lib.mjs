@@ -7,7 +7,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
-export const puppeteer = require('puppeteer-core');
+const puppeteer = require('puppeteer-core');
 
 export function options(names) {
   const argv = process.argv.slice(2);
@@ -83,12 +83,6 @@ export async function waitFor(cdp, expression, seconds) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
-
-export const outputLines = (page) =>
-  page.$eval('#output', (e) => e.textContent).then((t) => t.split('\n').filter(Boolean));
-
-export const scriptEnded = (page, seconds = 180) =>
-  page.waitForFunction(() => document.title.startsWith('sightline: '), { timeout: seconds * 1000 });
 
 export function json(line) {
   try {
