@@ -1,6 +1,8 @@
 // The one place that knows every module the program is made of.
 #include "app/modules.h"
 
+#include "app/screen_place.h"
+
 #include "engine/ads/ads_service.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key_names.h"
@@ -8,8 +10,6 @@
 #include "engine/platform/platform_services.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/runtime/engine_setup.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/automation/automation_report.h"
 #include "game/automation/profile_report.h"
@@ -43,81 +43,6 @@ CommandError tap(World& world, std::string_view target, std::optional<std::strin
     if (arg)
         a = *arg;
     return toCommandError(ui->tapBound(target.substr(0, dot), target.substr(dot + 1), a));
-}
-
-/// Whether a finger at the centre of `o`'s rectangle reaches `o`: the top-most
-/// graphic there is on `o` or under it, and no other button on the way takes
-/// the press first.
-bool reachesAtCentre(const UiSystem& ui, const Object& o, Vec2 centre) {
-    const Graphic* hit = ui.raycast(centre);
-    if (!hit)
-        return false;
-    Component* handler = UiSystem::findHandler(&hit->object(), false);
-    if (handler)
-        return &handler->object() == &o;
-    for (const Object* up = &hit->object(); up; up = up->parent())
-        if (up == &o)
-            return true;
-    return false;
-}
-
-/// `where`: the place on the screen of an object path, or of the first button
-/// bound to Component.method that a finger at its centre would press.
-CommandError where(World& world, std::string_view target, std::optional<std::string> arg,
-                   nlohmann::json& place) {
-    UiSystem* ui = world.system<UiSystem>();
-    if (!ui)
-        return "no interface";
-    std::vector<Object*> candidates;
-    if (Object* o = world.find(target, true)) {
-        if (arg)
-            return "an object path takes no argument";
-        candidates.push_back(o);
-    } else {
-        auto dot = target.find('.');
-        if (dot == std::string_view::npos || target.find('/') != std::string_view::npos)
-            return "no object at '" + std::string(target) + "'";
-        std::optional<std::string_view> a;
-        if (arg)
-            a = *arg;
-        for (Selectable* s : ui->findBoundButtons(target.substr(0, dot), target.substr(dot + 1), a))
-            candidates.push_back(&s->object());
-        if (candidates.empty())
-            return "no active, interactable button is bound to " + std::string(target) +
-                   (arg ? " '" + *arg + "'" : "");
-    }
-    const Vec2 screen = ui->screenSize();
-    std::optional<nlohmann::json> first;
-    for (Object* o : candidates) {
-        auto rect = ui->screenRect(*o);
-        if (!rect) {
-            if (candidates.size() == 1)
-                return o->path().insert(0, "'") + "' is not on an enabled canvas";
-            continue;
-        }
-        const bool reaches = !rect->empty() &&
-                             Rect2::fromMinSize({}, screen).contains(rect->center()) &&
-                             reachesAtCentre(*ui, *o, rect->center());
-        const Graphic* top = rect->empty() ? nullptr : ui->raycast(rect->center());
-        nlohmann::json j{{"path", o->path()},
-                         {"x", rect->x},
-                         {"y", screen.y - rect->y - rect->height},
-                         {"w", rect->width},
-                         {"h", rect->height},
-                         {"screen", {screen.x, screen.y}},
-                         {"reaches", reaches},
-                         {"top", top ? nlohmann::json(top->object().path()) : nlohmann::json()}};
-        if (reaches) {
-            place = std::move(j);
-            return std::nullopt;
-        }
-        if (!first)
-            first = std::move(j);
-    }
-    if (!first)
-        return "no button bound to " + std::string(target) + " is on an enabled canvas";
-    place = std::move(*first);
-    return std::nullopt;
 }
 
 CommandError slide(World& world, std::string_view path, float value) {
@@ -210,7 +135,7 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
     };
     hooks.where = [&world](std::string_view target, std::optional<std::string> arg,
                            nlohmann::json& place) {
-        return where(world, target, std::move(arg), place);
+        return screenPlace(world, target, std::move(arg), place);
     };
     if (auto* ui = world.system<UiSystem>()) {
         auto releases = std::make_shared<long>(0);
