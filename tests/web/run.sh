@@ -15,7 +15,7 @@ source "$(dirname "$0")/site.bash"
 status=0
 node "$ROOT/tests/web/browser_test.mjs" --url "$URL" --work "$WORK" \
     --desktop "$DESKTOP" --check "$CHECK" || status=1
-node "$ROOT/tests/web/touch_screens.mjs" --url "$URL" --work "$WORK" || status=1
+node "$ROOT/tests/web/touch_screens.mjs" --url "$URL" --work "$WORK" --desktop "$DESKTOP" || status=1
 node "$ROOT/tests/web/tab_closed.mjs" --url "$URL" --work "$WORK" --desktop "$DESKTOP" || status=1
 # Levels that between them hold every kind of enemy and hazard and each way
 # of killing: the first level's cones (2), the bonus countdown and its

@@ -7,13 +7,14 @@
 // and waits for the finger (`until released`); every press is a touch at
 // that place. Sound is held until the first touch, as browsers require, and
 // the sound switch silences what the page plays.
-//   node touch_screens.mjs --url URL --work DIR
+// Then a returning player with coins buys the cap with them, by touch too.
+//   node touch_screens.mjs --url URL --work DIR --desktop PROGRAM
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, evaluate, finish, json, launch, options, waitFor, watchErrors }
+import { check, desktopRun, evaluate, finish, json, launch, options, waitFor, watchErrors }
   from './page_lib.mjs';
 
-const { url, work } = options(['url', 'work']);
+const { url, work, desktop } = options(['url', 'work', 'desktop']);
 
 const SHOP = 'SkinMenu/Canvas/Shop';
 const CAP = SHOP + '/List/Viewport/Content/Cap';
@@ -109,42 +110,57 @@ const steps = [
   { look: 'state', what: 'a skip moves on to level 4', ok: (j) => j.profile.level === 4 },
 ];
 
+// A returning player buys with coins: a short run from a fresh profile
+// cannot earn an item's price (1000), so the desktop program spins the
+// wheel's five daily videos for it (200 to 1200 each) and the page takes
+// that save.
+const BUYER_SCRIPT = ['ads rewarded=ready,interstitial=ready,outcome=reward,duration=0',
+  'frames 1', 'tap levelManagment.AcceptTerms', 'until scene 2 max 5',
+  active(START + '/Wheel', 5), 'tap ' + START + '/Wheel', 'frames 2',
+  ...Array(5).fill(['tap Spin.OnclickVideo', 'seconds 8', 'tap Spin.Ok', 'frames 2']).flat(),
+  'quit'];
+const buying = [
+  { run: [active(START + '/Shop', 20), 'seconds 0.5'] },
+  { look: 'state', what: 'the returning player has the cap\'s price', keep: 'rich',
+    ok: (j) => j.profile.coins >= 1000 },
+  { tap: START + '/Shop', then: [active(SHOP + '/Back'), 'seconds 1'] },
+  { tap: SHOP + '/Tabs/hatButton', then: [active(CAP + '/Buy'), 'seconds 1'] },
+  { tap: CAP + '/Buy', then: [active(CAP + '/Use'), 'seconds 0.5'] },
+  { look: 'state', what: 'buying the cap by touch takes its 1000 coins',
+    ok: (j, kept) => j.profile.coins === kept.rich.profile.coins - 1000 },
+  { tap: CAP + '/Use', then: [active(CAP + '/Remove')] },
+  { tap: SHOP + '/Back', then: [active(START + '/Play')] },
+];
+
 function slider(j) {
   const s = j.components.find((c) => c.type === 'Slider');
   return s ? s.fields.value : NaN;
 }
 
-// The script: each step's lines, and how many output lines each gives.
-const script = ['# written by touch_screens.mjs', 'input on'];
-for (const s of steps) {
-  s.lines = [];
-  if (s.tap) s.lines.push('where ' + s.tap, 'until released max 30', ...s.then);
-  else if (s.slide) s.lines.push('where ' + s.slide, 'until released max 30', ...s.then);
-  else if (s.drag) s.lines.push('frames 1', s.hold, 'until released max 10');
-  else if (s.run) s.lines.push(...s.run);
-  else if (s.look) s.lines.push(s.look);
-  script.push(...s.lines);
+// The script of a table of steps: each step's lines, one output line each.
+function scriptOf(steps) {
+  const script = ['# written by touch_screens.mjs', 'input on'];
+  for (const s of steps) {
+    s.lines = [];
+    if (s.tap) s.lines.push('where ' + s.tap, 'until released max 30', ...s.then);
+    else if (s.slide) s.lines.push('where ' + s.slide, 'until released max 30', ...s.then);
+    else if (s.drag) s.lines.push('frames 1', s.hold, 'until released max 10');
+    else if (s.run) s.lines.push(...s.run);
+    else if (s.look) s.lines.push(s.look);
+    script.push(...s.lines);
+  }
+  script.push('quit');
+  return script.join('\n') + '\n';
 }
-script.push('quit');
-const site = path.join(work, 'site');
-fs.writeFileSync(path.join(site, 'touch_screens.txt'), script.join('\n') + '\n');
 
 const errors = [];
-// Chromium's own policy, said outright: sound waits for the page's first
-// activation by the user.
-const browser = await launch(work,
-  { extra: ['--autoplay-policy=document-user-activation-required'] });
-const log = [];
-try {
-  const page = await browser.newPage();
-  watchErrors(page, errors, log);
-  await page.emulate({
-    userAgent: await browser.userAgent(),
-    viewport: { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-  });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await page.goto(url + '?script=touch_screens.txt&seed=1');
+const log = [];  // the page's last lines, shown when a step fails
+
+// Plays a table of steps in the page as script NAME.txt: every press a touch
+// at the place `where` gives. Returns whether every step was passed.
+async function drive(page, cdp, steps, name, what) {
+  fs.writeFileSync(path.join(work, 'site', name + '.txt'), scriptOf(steps));
+  await page.goto(url + '?script=' + name + '.txt&seed=1');
   // Everything read from the page goes through `evaluate`: nothing but the
   // touches may count as the user's.
   const box = await evaluate(cdp, `(() => { const r = document.getElementById('canvas')
@@ -224,14 +240,43 @@ try {
     }
     reached++;
   }
-  check('every screen was passed by touch', reached === steps.length,
+  check(what, reached === steps.length,
     `stopped at step ${reached + 1} of ${steps.length}: ${JSON.stringify(steps[reached] || {})}` +
     '\n  the page\'s log before:\n    ' + log.join('\n    '));
   if (reached === steps.length) {
     await next();  // quit
     await waitFor(cdp, "document.title.startsWith('sightline: ')", 30);
-    check('the touch script ends with sightline: done',
+    check(`${name}.txt ends with sightline: done`,
       (await evaluate(cdp, 'document.title')) === 'sightline: done');
+  }
+  return reached === steps.length;
+}
+
+// Chromium's own policy, said outright: sound waits for the page's first
+// activation by the user.
+const browser = await launch(work,
+  { extra: ['--autoplay-policy=document-user-activation-required'] });
+try {
+  const page = await browser.newPage();
+  watchErrors(page, errors, log);
+  await page.emulate({
+    userAgent: await browser.userAgent(),
+    viewport: { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+  });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await drive(page, cdp, steps, 'touch_screens', 'every screen was passed by touch');
+
+  const buyer = fs.mkdtempSync(path.join(work, 'buyer-'));
+  fs.writeFileSync(path.join(buyer, 'script.txt'), BUYER_SCRIPT.join('\n') + '\n');
+  const spun = desktopRun(desktop, buyer, path.join(buyer, 'script.txt'));
+  if (check('the desktop spins the wheel\'s videos for a returning player', spun.status === 0,
+    spun.lines.join(' | ') + spun.stderr)) {
+    await page.evaluate(async (b) => {
+      FS.writeFile('/save/playerV.data', new Uint8Array(b));
+      await Module.savesSynced();
+    }, Array.from(fs.readFileSync(path.join(buyer, 'playerV.data'))));
+    await drive(page, cdp, buying, 'touch_buying', 'the shop sells the cap for coins by touch');
   }
   check('no console errors', errors.length === 0, errors.join('\n  '));
 } catch (e) {
