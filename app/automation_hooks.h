@@ -20,6 +20,13 @@ struct AutomationHooks {
     /// active, interactable one bound to Component.method (and arg).
     std::function<CommandError(std::string_view target, std::optional<std::string> arg)> tap;
     std::function<CommandError(std::string_view path, float value)> slide;
+    /// Where a tap at the same target would land: the object's rectangle in
+    /// window pixels (origin top left), the screen's size, and whether a
+    /// finger at its centre reaches it (and what lies on top there); an error
+    /// when it has no place there.
+    std::function<CommandError(std::string_view target, std::optional<std::string> arg,
+                               nlohmann::json& place)>
+        where;
     std::function<void(float x, float y)> stick;
     /// A key (by its script name) goes down or up as on the keyboard; Escape
     /// going down is offered to the game's back handler, as the window does.
@@ -39,6 +46,9 @@ struct AutomationHooks {
     /// Lets the player's input (touch, mouse, keys) through the window during
     /// a script, or not (the default); empty when there is no window.
     std::function<void(bool on)> playerInput;
+    /// How many times a pointer (a finger, the mouse button) has gone up on the
+    /// interface so far, whoever moved it; `until released` waits on it.
+    std::function<long()> pointerReleases;
     /// Adds the game's parts of `state` (profile, level, player, ...).
     std::function<void(nlohmann::json& state)> addState;
     /// Evaluates game conditions for `until` ("win", "loss"); nullopt if unknown.

@@ -1,6 +1,8 @@
 // The one place that knows every module the program is made of.
 #include "app/modules.h"
 
+#include "app/screen_place.h"
+
 #include "engine/ads/ads_service.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key_names.h"
@@ -131,6 +133,18 @@ bool installModules(World& world, const Options& options, AutomationHooks& hooks
     hooks.tap = [&world](std::string_view target, std::optional<std::string> arg) {
         return tap(world, target, std::move(arg));
     };
+    hooks.where = [&world](std::string_view target, std::optional<std::string> arg,
+                           nlohmann::json& place) {
+        return screenPlace(world, target, std::move(arg), place);
+    };
+    if (auto* ui = world.system<UiSystem>()) {
+        auto releases = std::make_shared<long>(0);
+        ui->addPointerObserver([releases](PointerPhase phase, int, Vec2) {
+            if (phase == PointerPhase::Up)
+                ++*releases;
+        });
+        hooks.pointerReleases = [releases] { return *releases; };
+    }
     hooks.slide = [&world](std::string_view path, float value) {
         return slide(world, path, value);
     };

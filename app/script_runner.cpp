@@ -88,6 +88,7 @@ const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
         {"until", 1, kAny, "until COND [or COND]... [max S]", &ScriptRunner::until},
         {"tap", 1, 2, "tap TARGET [ARG]", &ScriptRunner::tap},
         {"slide", 2, 2, "slide PATH VALUE", &ScriptRunner::slide},
+        {"where", 1, 2, "where TARGET [ARG]", &ScriptRunner::where},
         {"stick", 2, 2, "stick X Y", &ScriptRunner::stick},
         {"key", 2, 2, "key NAME down|up", &ScriptRunner::key},
         {"bot", 1, 1, "bot on|off", &ScriptRunner::bot},
@@ -197,6 +198,8 @@ CommandError ScriptRunner::framesFor(double seconds, const char* command, long& 
 
 ScriptRunner::Reply ScriptRunner::startWait(Wait wait) {
     wait.start = rt_.world().time().unscaledTime;
+    if (rt_.hooks().pointerReleases)
+        wait.releases = rt_.hooks().pointerReleases();
     wait_ = std::move(wait);
     Reply r;
     r.waits = true;
@@ -243,7 +246,7 @@ bool ScriptRunner::waitStep(Wait& w, CommandError& result) {
             return frame();
         case Wait::Kind::Until: {
             std::string error;
-            auto h = holdsAny(w.condition, error);
+            auto h = holdsAny(w.condition, w.releases, error);
             if (!h) {
                 result = error;
                 return true;
@@ -260,7 +263,8 @@ bool ScriptRunner::waitStep(Wait& w, CommandError& result) {
     return true;
 }
 
-std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, std::string& error) {
+std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, long releasesAtStart,
+                                           std::string& error) {
     // "A or B or C": every part is checked, so a mistake in a later one is
     // reported even while an earlier one holds.
     auto words = splitScriptWords(condition);
@@ -278,7 +282,7 @@ std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, std::stri
             error = "until needs a condition on each side of 'or'";
             return std::nullopt;
         }
-        auto h = holds(part, error);
+        auto h = holds(part, releasesAtStart, error);
         if (!h)
             return std::nullopt;
         any = any || *h;
@@ -286,7 +290,8 @@ std::optional<bool> ScriptRunner::holdsAny(std::string_view condition, std::stri
     return any;
 }
 
-std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string& error) {
+std::optional<bool> ScriptRunner::holds(std::string_view condition, long releasesAtStart,
+                                        std::string& error) {
     auto words = splitScriptWords(condition);
     if (words.empty()) {
         error = "until needs a condition";
@@ -306,6 +311,19 @@ std::optional<bool> ScriptRunner::holds(std::string_view condition, std::string&
             return std::nullopt;
         }
         return rt_.world().find(words[1]) != nullptr;
+    }
+    if (words[0] == "released") {
+        // A person's finger or mouse button let go since the command began:
+        // a script that waits for someone at the window (or a page's test).
+        if (words.size() != 1) {
+            error = "usage: until released";
+            return std::nullopt;
+        }
+        if (!rt_.hooks().pointerReleases) {
+            error = "no interface";
+            return std::nullopt;
+        }
+        return rt_.hooks().pointerReleases() > releasesAtStart;
     }
     if (words.size() == 1 && rt_.hooks().condition) {
         if (auto r = rt_.hooks().condition(words[0]))
@@ -384,6 +402,18 @@ ScriptRunner::Reply ScriptRunner::tap(Args args) {
     if (args.size() == 2)
         arg = args[1];
     return {rt_.hooks().tap(args[0], arg)};
+}
+
+ScriptRunner::Reply ScriptRunner::where(Args args) {
+    if (!rt_.hooks().where)
+        return {"not available yet"};
+    std::optional<std::string> arg;
+    if (args.size() == 2)
+        arg = args[1];
+    nlohmann::json place;
+    if (auto err = rt_.hooks().where(args[0], arg, place))
+        return {err};
+    return {std::nullopt, place.dump()};
 }
 
 ScriptRunner::Reply ScriptRunner::slide(Args args) {

@@ -60,8 +60,9 @@ private:
         long frames = 0;     // Frames: how many
         double seconds = 0;  // Seconds: how long; Until: the most
         std::string condition;
-        double start = 0;  // unscaled time when the command began
-        long ran = 0;      // frames run so far
+        double start = 0;   // unscaled time when the command began
+        long ran = 0;       // frames run so far
+        long releases = 0;  // pointer releases seen when the command began
     };
     struct Command;
     static const Command* findCommand(std::string_view name);
@@ -73,6 +74,7 @@ private:
     Reply until(Args args);
     Reply tap(Args args);
     Reply slide(Args args);
+    Reply where(Args args);
     Reply stick(Args args);
     Reply key(Args args);
     Reply bot(Args args);
@@ -96,8 +98,10 @@ private:
     bool waitStep(Wait& w, CommandError& result);
     void finish(const Reply& reply);
     /// Whether any of the conditions joined by "or" holds.
-    std::optional<bool> holdsAny(std::string_view condition, std::string& error);
-    std::optional<bool> holds(std::string_view condition, std::string& error);
+    /// `releasesAtStart`: the pointer releases seen when the command began.
+    std::optional<bool> holdsAny(std::string_view condition, long releasesAtStart,
+                                 std::string& error);
+    std::optional<bool> holds(std::string_view condition, long releasesAtStart, std::string& error);
 
     Runtime& rt_;
     std::ostream& out_;

@@ -29,6 +29,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-download (a page left, a tab or the
+        # browser closed) is no fault of the server's: say nothing.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
@@ -38,7 +47,7 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+        server = Server(("127.0.0.1", args.port), handler)
     except OSError as e:
         sys.exit(f"serve.py: cannot listen on 127.0.0.1:{args.port}: {e.strerror}")
     server.verbose = not args.quiet

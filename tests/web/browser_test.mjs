@@ -6,46 +6,17 @@
 // aside, a touch drag walks the player, the page fills a phone and keeps the
 // aspect on a desktop, and nothing is logged as an error.
 //   node browser_test.mjs --url URL --work DIR --desktop PROGRAM --check SCREENSHOT_CHECK
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
+import { check, finish, json, launch, options, watchErrors } from './page_lib.mjs';
 
-const require = createRequire(import.meta.url);
-const puppeteer = require('puppeteer-core');
-
-const argv = process.argv.slice(2);
-const opt = (name) => {
-  const i = argv.indexOf('--' + name);
-  if (i < 0 || i + 1 >= argv.length) throw new Error('missing --' + name);
-  return argv[i + 1];
-};
-const url = opt('url');
-const work = opt('work');
-const desktop = opt('desktop');
-const screenshotCheck = opt('check');
+const { url, work, desktop, check: screenshotCheck } =
+  options(['url', 'work', 'desktop', 'check']);
 const here = path.dirname(new URL(import.meta.url).pathname);
 
-let failures = 0;
-function check(what, ok, detail = '') {
-  console.log((ok ? 'ok: ' : 'FAILED: ') + what + (ok || !detail ? '' : '\n  ' + detail));
-  if (!ok) failures++;
-}
-
 const errors = [];
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-  args: [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    // A closed network: nothing fetched in the background.
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run',
-    // Chromium's sandbox cannot run as root; anyone else keeps it.
-    ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
-  ],
-});
+const browser = await launch(work);
 
 // Opens the page with a query, waits for the script's outcome in the title
 // and returns the output lines.
@@ -56,14 +27,6 @@ async function play(page, query, seconds = 180) {
   const title = await page.title();
   const lines = (await page.$eval('#output', (e) => e.textContent)).split('\n').filter(Boolean);
   return { title, lines };
-}
-
-function json(line) {
-  try {
-    return JSON.parse(line);
-  } catch {
-    return null;
-  }
 }
 
 // The desktop program on the same script (screenshots need its window).
@@ -95,10 +58,7 @@ async function writeSave(page, name, bytes) {
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960 });
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push(String(e)));
+  watchErrors(page, errors);
 
   // --- The first level, won by the built-in player from the page's script.
   const winScript = fs.readFileSync(path.join(here, 'scripts/win_level.txt'), 'utf8');
@@ -233,5 +193,4 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures ? `${failures} browser checks failed` : 'all browser checks passed');
-process.exit(failures ? 1 : 0);
+finish('browser');

@@ -121,14 +121,46 @@
       });
   }
 
-  // Browsers start sound only after the player touches the page.
+  // Browsers start sound only after the player touches the page. A finger
+  // counts as the user's only when it is lifted (touchend, pointerup), a
+  // mouse or a key when pressed: each of them asks, until the sound runs.
   function startSound() {
     const sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running')
       sdl.audioContext.resume();
   }
-  for (const kind of ['pointerdown', 'touchstart', 'keydown'])
+  for (const kind of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'])
     window.addEventListener(kind, startSound, { capture: true });
+
+  // What the page has played, for testers: the blocks of samples the game's
+  // mix handed to the browser, and how many of them were not silent. SDL
+  // fills each block in its processor's callback; the count is taken after.
+  const sound = { blocks: 0, heard: 0 };
+  function watchSound() {
+    const audio = Module.SDL2 && Module.SDL2.audio;
+    const node = audio && audio.scriptProcessorNode;
+    if (!node || node.sightlineWatched) return;
+    node.sightlineWatched = true;
+    const fill = node.onaudioprocess;
+    node.onaudioprocess = function (e) {
+      fill.call(this, e);
+      sound.blocks++;
+      const out = e.outputBuffer;
+      for (let c = 0; c < out.numberOfChannels; c++) {
+        if (out.getChannelData(c).some((v) => Math.abs(v) > 1e-4)) {
+          sound.heard++;
+          break;
+        }
+      }
+    };
+  }
+  setInterval(watchSound, 100);
+  function soundReport() {
+    watchSound();
+    const sdl = Module.SDL2;
+    const state = sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+    return { state, blocks: sound.blocks, heard: sound.heard };
+  }
 
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -145,5 +177,6 @@
       finish(false);
     },
     savesSynced: () => synced || Promise.resolve(),
+    soundReport,
   };
 })();
