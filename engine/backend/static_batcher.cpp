@@ -17,7 +17,7 @@ bool sameMatrix(const Mat4& a, const Mat4& b) {
     return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
 }
 
-float determinant3(const Mat4& m) {
+float basisDeterminant(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
@@ -140,7 +140,7 @@ void StaticBatcher::rebuild() {
             const Mesh& src = *p->mesh;
             const Mat4& m = p->model;
             const Mat4 inv = m.inverse();
-            const bool mirrored = determinant3(m) < 0;
+            const bool mirrored = basisDeterminant(m) < 0;
             const bool hasNormals = src.normals().size() == src.vertexCount();
             // Vertex colours (a tiled floor's joints) survive the merge;
             // pieces without get white, as they draw.

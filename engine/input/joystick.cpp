@@ -18,7 +18,7 @@ std::span<const std::string_view> enumNames(JoystickAxes) {
 }
 
 namespace {
-float axisValue(float v) {
+float clampedAxis(float v) {
     return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
 }  // namespace
@@ -50,7 +50,7 @@ Vec2 Joystick::axes() const {
 }
 
 void Joystick::setHeld(float x, float y) {
-    held_ = Vec2{axisValue(x), axisValue(y)};
+    held_ = Vec2{clampedAxis(x), clampedAxis(y)};
 }
 
 Vec2 Joystick::radiusInCanvas(const UiSystem& ui) const {

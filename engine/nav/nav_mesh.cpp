@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
-constexpr int kMaxCorners = 256;
+constexpr int kMaxPathCorners = 256;
 
-bool isFinite(Vec3 v) {
+bool isFinitePoint(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -125,7 +125,7 @@ void NavMesh::clear() {
 
 std::optional<NavMesh::Nearest> NavMesh::nearest(Vec3 point, float maxDistance,
                                                  int areaMask) const {
-    if (!mesh_ || !isFinite(point) || !(maxDistance >= 0) || (areaMask & 0xFFFF) == 0) {
+    if (!mesh_ || !isFinitePoint(point) || !(maxDistance >= 0) || (areaMask & 0xFFFF) == 0) {
         return std::nullopt;
     }
     // Search the part of the query box that overlaps the mesh: Detour walks
@@ -193,10 +193,10 @@ NavPath NavMesh::findPath(Vec3 from, Vec3 to, int areaMask) const {
             dtVcopy(endPos, closest);
         }
     }
-    std::vector<float> straight(kMaxCorners * 3);
+    std::vector<float> straight(kMaxPathCorners * 3);
     int corners = 0;
     status = query_->findStraightPath(startPos, endPos, polys.data(), count, straight.data(),
-                                      nullptr, nullptr, &corners, kMaxCorners);
+                                      nullptr, nullptr, &corners, kMaxPathCorners);
     if (dtStatusFailed(status) || corners == 0)
         return result;
     for (int i = 0; i < corners; ++i) {

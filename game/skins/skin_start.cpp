@@ -19,7 +19,7 @@ namespace sl::game {
 
 namespace {
 
-void save() {
+void saveProfile() {
     if (Singleton* profile = Singleton::_instance.get())
         profile->save();
 }
@@ -125,7 +125,7 @@ void SkinStart::VideoBonuseRewarded(bool b) {
             unlock(*skin);
             setButton();
         }
-        save();
+        saveProfile();
     }
     IsWatched = false;
 }
@@ -157,7 +157,7 @@ void SkinStart::use() {
     manegerSkins::changeSkinStat.raise(skin);
     setButton();
     EventController::useSkin.raise(skin);
-    save();
+    saveProfile();
 }
 
 void SkinStart::RemoveSkin() {
@@ -167,7 +167,7 @@ void SkinStart::RemoveSkin() {
     manegerSkins::changeSkinStat.raise(skin);
     setButton();
     EventController::removeSkin.raise(skin);
-    save();
+    saveProfile();
 }
 
 void SkinStart::setUpStat(Skin* s) {
@@ -181,7 +181,7 @@ void SkinStart::setUpStat(Skin* s) {
                 for (Skin& r : skins->allSkins) {
                     if (r.name == skin->name) {
                         r.state = SkinState::buyIt;
-                        save();
+                        saveProfile();
                         break;
                     }
                 }

@@ -10,9 +10,9 @@
 namespace sl::test {
 namespace {
 
-using Key = std::tuple<long, long, long>;
+using GridPoint = std::tuple<long, long, long>;
 
-Key keyOf(Vec3 p) {
+GridPoint keyOf(Vec3 p) {
     auto q = [](float v) { return std::lround(v * 1e4); };
     return {q(p.x), q(p.y), q(p.z)};
 }
@@ -20,12 +20,12 @@ Key keyOf(Vec3 p) {
 /// Each undirected edge (by position, since flat faces repeat vertices) is
 /// used once in each direction on a closed, consistently wound surface.
 bool closedAndConsistent(const Mesh& m, std::string& why) {
-    std::map<std::pair<Key, Key>, int> directed;
+    std::map<std::pair<GridPoint, GridPoint>, int> directed;
     const auto& v = m.vertices();
     const auto t = m.allTriangles();
     for (size_t i = 0; i < t.size(); i += 3) {
         for (int k = 0; k < 3; ++k) {
-            Key a = keyOf(v[t[i + k]]), b = keyOf(v[t[i + (k + 1) % 3]]);
+            GridPoint a = keyOf(v[t[i + k]]), b = keyOf(v[t[i + (k + 1) % 3]]);
             ++directed[{a, b}];
         }
     }
