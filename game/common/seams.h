@@ -42,6 +42,20 @@ protected:
     ~PlayingLevel() = default;
 };
 
+/// A screen opened from the start screen that the back key closes rather
+/// than leaving the game (the lucky wheel): the level's back key asks it
+/// while it is up.
+class BackClosable {
+public:
+    /// Closes the screen as its own close button would; true when the key
+    /// was taken (also when the screen stays open because it must not be
+    /// left now), false to leave the key to the window.
+    virtual bool closeOnBack() = 0;
+
+protected:
+    ~BackClosable() = default;
+};
+
 /// The first live component of the world implementing `I`, in scene order; null
 /// when none is.
 template <class I>

@@ -151,6 +151,15 @@ void Spin::onUpdate() {
         showText(_watchButtonText, std::to_string(left) + " DAILY SPIN");
 }
 
+bool Spin::closeOnBack() {
+    const Object* close = CloseButton.get();
+    if (!close || !close->activeInHierarchy())
+        return true;
+    if (Button* button = close->getComponent<Button>(); button && button->isInteractable())
+        button->onClick.invoke();
+    return true;
+}
+
 // --- Spins ---
 
 void Spin::click() {

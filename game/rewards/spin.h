@@ -14,6 +14,7 @@
 #include "engine/platform/date_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/common/seams.h"
 
 namespace sl::game {
 
@@ -23,8 +24,11 @@ namespace sl::game {
 /// `AdsspinDate` (video spins left and the start of their period).
 ///
 /// Only a result that waits for confirmation is paid, once; the close button
-/// comes back whenever no spin is under way.
-class Spin : public Component {
+/// comes back whenever no spin is under way. The back key closes the screen
+/// as that button does, and while it is hidden (a spin or a video under way,
+/// a prize to confirm) it is taken and does nothing: leaving the game then
+/// would lose the spin and its prize.
+class Spin : public Component, public BackClosable {
 public:
     /// Segments on the wheel; the prizes follow the wheel's prize table.
     std::int32_t nbChoix = 8;
@@ -58,6 +62,7 @@ public:
     void Ok();
     /// On `videoRewarded`: spins when this screen asked and the answer is true.
     void VideoBonuseRewarded(bool b);
+    bool closeOnBack() override;
 
     // What the screen shows, for tests and the automation.
     bool freeSpinAvailable() const { return tour; }

@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "game/common/event_controller.h"
 #include "game/common/object_helpers.h"
+#include "game/common/seams.h"
 
 namespace sl::game {
 
@@ -45,8 +46,10 @@ void PauseMenuOpener::Close() {
 }
 
 bool PauseMenuOpener::Back() {
-    if (!started_)
-        return false;
+    if (!started_) {
+        BackClosable* screen = findLiveImplementer<BackClosable>(world());
+        return screen && screen->closeOnBack();
+    }
     if (const Object* settings = SettingsPanel.get(); settings && settings->activeInHierarchy()) {
         setActiveIfAlive(SettingsPanel, false);
         return true;

@@ -11,7 +11,8 @@ namespace sl::game {
 /// The menu freezes the game and closing it sets the time scale to 1, so it is
 /// not offered while the game already stands still (a lost level, the first-kill
 /// tutorial): closing it there would let the game run on. Before play the back
-/// key is left to the window (it quits from the start screen).
+/// key closes a screen opened over the start screen that takes it (the lucky
+/// wheel), and is otherwise left to the window (it quits from the start screen).
 class PauseMenuOpener : public Component {
 public:
     /// The pause menu panel.

@@ -18,14 +18,36 @@ void Timer::describe(TypeBuilder<Timer>& t) {
 void Timer::onEnable() {
     setActiveIfAlive(LevelCanvas, false);
     EventController::gameStart.join(*this, &Timer::GameStart);
+    if (!started_)
+        showCountdown(false);
 }
 
 void Timer::onDisable() {
     EventController::gameStart.leave(*this, &Timer::GameStart);
+    showCountdown(true);
 }
 
 void Timer::GameStart(bool started) {
     started_ = started_ || started;
+    if (started_)
+        showCountdown(true);
+}
+
+void Timer::showCountdown(bool shown) {
+    if (shown) {
+        for (const Ref<Graphic>& g : hidden_) {
+            if (Graphic* graphic = g.get())
+                graphic->setEnabled(true);
+        }
+        hidden_.clear();
+        return;
+    }
+    for (Graphic* g : object().getComponentsInChildren<Graphic>(true)) {
+        if (g->enabled()) {
+            g->setEnabled(false);
+            hidden_.emplace_back(g);
+        }
+    }
 }
 
 void Timer::onUpdate() {

@@ -1,7 +1,8 @@
 // What a player sees of the interface at one moment, checked over the draw
 // list the renderer would draw: every control is on the screen and nothing
 // else lies over it (or it sits wholly behind a full-screen backdrop, out of
-// play), every text fits its box and is large enough to read, and a screen
+// play), every text fits its box, is large enough to read and is not drawn
+// into the letters of another text, and a screen
 // meant to be opaque lets nothing of the screens below show through.
 #pragma once
 
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/font_atlas.h"
@@ -56,6 +59,7 @@ public:
         const std::vector<UiDrawItem> items = ui.drawList();
         ASSERT_FALSE(items.empty());
         int controls = 0;
+        std::vector<std::pair<std::size_t, Rect2>> inked;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const UiDrawItem& item = items[i];
             const Object& o = item.graphic->object();
@@ -64,10 +68,14 @@ public:
                 ++controls;
                 checkControl(items, i, whole);
             }
-            if (const auto* text = dynamic_cast<const Text*>(item.graphic))
+            if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
                 checkText(ui, *atlas, item, *text, whole);
+                if (auto ink = inkOf(ui, *atlas, item, *text))
+                    inked.emplace_back(i, *ink);
+            }
         }
         EXPECT_GT(controls, 0) << "no control on the screen";
+        checkTextsApart(items, inked);
         for (const Opaque& screen : opaque)
             checkOpaque(items, screen, whole);
     }
@@ -189,6 +197,60 @@ private:
             << path << " (\"" << text.text << "\") runs off the sides of its box";
         EXPECT_LE(height, box.height + 1)
             << path << " (\"" << text.text << "\") runs off the top and bottom of its box";
+    }
+
+    /// Where the letters of a text that shows are drawn, as the painter lays
+    /// them out; none for a text that draws nothing.
+    static std::optional<Rect2> inkOf(const UiSystem& ui, const FontAtlas& atlas,
+                                      const UiDrawItem& item, const Text& text) {
+        if (!drawsSomething(item))
+            return std::nullopt;
+        const float pixels = static_cast<float>(text.fontSize) * ui.scaleFactorOf(text.object());
+        const TextLayout laid =
+            layoutText(atlas, text.text, item.screenRect, pixels, text.alignment);
+        if (laid.quads.empty())
+            return std::nullopt;
+        // A glyph's box holds its distance field's padding around the letter.
+        const float pad = static_cast<float>(FontAtlas::kPadding) * pixels / FontAtlas::kBakeSize;
+        float x0 = laid.quads[0].x0 + pad, y0 = laid.quads[0].y0 + pad;
+        float x1 = laid.quads[0].x1 - pad, y1 = laid.quads[0].y1 - pad;
+        for (const GlyphQuad& q : laid.quads) {
+            x0 = std::min(x0, q.x0 + pad);
+            y0 = std::min(y0, q.y0 + pad);
+            x1 = std::max(x1, q.x1 - pad);
+            y1 = std::max(y1, q.y1 - pad);
+        }
+        Rect2 ink{x0, y0, x1 - x0, y1 - y0};
+        return item.clipped ? ink.intersection(item.clip) : ink;
+    }
+
+    /// Two texts whose letters run into each other read as neither. A text
+    /// with a picture drawn over the whole of its letters that lets at most a
+    /// tenth of it through (a screen or a bar over it) is out of sight and not
+    /// counted.
+    static void checkTextsApart(const std::vector<UiDrawItem>& items,
+                                const std::vector<std::pair<std::size_t, Rect2>>& inked) {
+        auto covered = [&](std::size_t at, const Rect2& ink) {
+            for (std::size_t j = at + 1; j < items.size(); ++j) {
+                const UiDrawItem& other = items[j];
+                if (dynamic_cast<const Text*>(other.graphic) ||
+                    other.graphic->color.a * other.groupAlpha < 0.9f)
+                    continue;
+                if (shown(other).intersection(ink) == ink)
+                    return true;
+            }
+            return false;
+        };
+        for (std::size_t a = 0; a < inked.size(); ++a) {
+            for (std::size_t b = a + 1; b < inked.size(); ++b) {
+                const auto& [i, inkA] = inked[a];
+                const auto& [j, inkB] = inked[b];
+                if (!overlaps(inkA, inkB) || covered(i, inkA) || covered(j, inkB))
+                    continue;
+                ADD_FAILURE() << items[i].graphic->object().path() << " and "
+                              << items[j].graphic->object().path() << " are drawn over each other";
+            }
+        }
     }
 
     static void checkOpaque(const std::vector<UiDrawItem>& items, const Opaque& screen,

@@ -196,8 +196,14 @@ TEST_P(ScreenSizes, TheBonusLevelAndThePadView) {
     world->loadScene(11);
     ASSERT_TRUE(until([&] { return world->activeScene() == 11; }, 2));
     ASSERT_TRUE(until([&] { return active(kStart) && !active("Cover"); }, 4));
+    realSeconds(4);  // the title typed
+    checkScreen("bonus level's start screen");
+    EXPECT_FALSE(LayoutCheck::drawn(*world->system<UiSystem>(), "GameControl/Canvas/Timer"))
+        << "the countdown shows on the start screen";
     play();
     checkScreen("bonus level");
+    EXPECT_TRUE(LayoutCheck::drawn(*world->system<UiSystem>(), "GameControl/Canvas/Timer"))
+        << "the countdown is not shown in play";
     removeEnemies();
     ASSERT_TRUE(until([&] { return active(kWin); }, 3));
     checkScreen("bonus level's win panel");

@@ -172,6 +172,39 @@ TEST_F(SettingsTest, TheBackKeyOpensAndClosesThePauseMenuOnceTheGameRuns) {
     EXPECT_FALSE(input.backHandler);
 }
 
+TEST_F(SettingsTest, OnTheStartScreenTheBackKeyClosesTheWheelButNeverLosesItsPrize) {
+    const std::string wheel = "GameControl/Canvas/StartScreen/WheelScreen";
+    start();
+    toLevelScene();
+    InputSystem& input = *world->system<InputSystem>();
+    ASSERT_TRUE(until([&] { return static_cast<bool>(input.backHandler); }, 1));
+    ASSERT_TRUE(until([&] { return tapPath("GameControl/Canvas/StartScreen/Wheel").ok; }, 4));
+    frames(1);
+    ASSERT_TRUE(active(wheel));
+    EXPECT_TRUE(input.backHandler()) << "the key closes the wheel, not the game";
+    EXPECT_FALSE(active(wheel));
+    EXPECT_TRUE(active("GameControl/Canvas/StartScreen"));
+
+    // A spin turning, then its prize to confirm: the key is taken and the
+    // wheel stays up until the prize is in.
+    ASSERT_TRUE(tapPath("GameControl/Canvas/StartScreen/Wheel").ok);
+    frames(1);
+    ASSERT_TRUE(tapPath(wheel + "/FreeSpin").ok);
+    frames(2);
+    EXPECT_TRUE(input.backHandler());
+    EXPECT_TRUE(active(wheel)) << "while the wheel turns";
+    ASSERT_TRUE(until([&] { return active(wheel + "/AnimationMoney"); }, 15));
+    EXPECT_TRUE(input.backHandler());
+    EXPECT_TRUE(active(wheel)) << "while the prize waits";
+    const std::int64_t before = profile().coins;
+    ASSERT_TRUE(tapPath(wheel + "/AnimationMoney/Collect").ok);
+    EXPECT_GT(profile().coins, before);
+    frames(1);
+    EXPECT_TRUE(input.backHandler());
+    EXPECT_FALSE(active(wheel));
+    EXPECT_FALSE(input.backHandler()) << "back on the start screen the window takes the key";
+}
+
 TEST_F(SettingsTest, TheSoundButtonReallyMutesTheGameAndSavesEachPress) {
     start();
     toLevelScene();

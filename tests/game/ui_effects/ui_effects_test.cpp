@@ -228,8 +228,10 @@ TEST_F(UiEffectsTest, TheBonusCountdownCountsWholeSecondsOnlyAfterTheGameStarts)
     EXPECT_FALSE(levelCanvas.activeSelf());
     frames(120);
     EXPECT_EQ(timer.time, 3) << "the start screen eats no bonus time";
+    EXPECT_FALSE(text.enabled()) << "nor shows the countdown under it";
 
     EventController::gameStart.raise(true);
+    EXPECT_TRUE(text.enabled()) << "the countdown shows from the start";
     frames(1, 2.5f);  // 2.5 s in one frame: 2 off, the half second lost
     EXPECT_EQ(timer.time, 1);
     EXPECT_EQ(text.text, "1");
@@ -243,6 +245,27 @@ TEST_F(UiEffectsTest, TheBonusCountdownCountsWholeSecondsOnlyAfterTheGameStarts)
     timer.time = 5;  // finished for good
     frames(120);
     EXPECT_EQ(finished.raises, 1);
+}
+
+TEST_F(UiEffectsTest, TheCountdownShowsOnlyWhatItsAuthorShowed) {
+    Object& box = world.createObject("Timer");
+    box.setActive(false);
+    Text& label = textObject("Text");
+    label.object().transform().setParent(&box.transform());
+    Text& value = textObject("Time");
+    value.object().transform().setParent(&box.transform());
+    value.setEnabled(false);  // switched off in the scene
+    auto& timer = box.addComponent<Timer>();
+    timer.timeText = &value;
+    box.setActive(true);
+    EXPECT_FALSE(label.enabled());
+    box.setActive(false);  // the level left before play: the scene's state back
+    EXPECT_TRUE(label.enabled());
+    EXPECT_FALSE(value.enabled());
+    box.setActive(true);
+    EventController::gameStart.raise(true);
+    EXPECT_TRUE(label.enabled());
+    EXPECT_FALSE(value.enabled()) << "a text its author switched off stays off";
 }
 
 TEST_F(UiEffectsTest, ACountdownFromZeroFinishesInItsFirstFrame) {
