@@ -40,11 +40,14 @@ void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
         .field("marginX", &FollowFraming::marginX)
         .field("marginTop", &FollowFraming::marginTop)
         .field("marginBottom", &FollowFraming::marginBottom)
+        .field("headTop", &FollowFraming::headTop)
         .field("smoothing", &FollowFraming::smoothing)
         .field("maxOffMap", &FollowFraming::maxOffMap)
         .field("closestDistance", &FollowFraming::closestDistance)
         .field("maxTilt", &FollowFraming::maxTilt)
-        .field("minCharacterHeight", &FollowFraming::minCharacterHeight);
+        .field("minCharacterHeight", &FollowFraming::minCharacterHeight)
+        .field("fieldTop", &FollowFraming::fieldTop)
+        .field("fieldBottom", &FollowFraming::fieldBottom);
 }
 
 FollowFraming::View FollowFraming::view(const Framing& f) const {
@@ -57,7 +60,7 @@ FollowFraming::View FollowFraming::view(const Framing& f) const {
     return v;
 }
 
-bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
+bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect, bool headUnderBar) const {
     const View w = view(f);
     for (float h : kHeights) {
         const Vec3 v = Vec3{point.x, point.y + h, point.z} - w.eye;
@@ -66,7 +69,8 @@ bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
             return false;
         const float x = v.x / (z * w.tanHalfFov * aspect);
         const float y = dot(v, w.up) / (z * w.tanHalfFov);
-        if (std::fabs(x) > marginX || y > marginTop || y < marginBottom)
+        if (std::fabs(x) > marginX || y > (h > 0 && headUnderBar ? headTop : marginTop) ||
+            y < marginBottom)
             return false;
     }
     return true;
@@ -75,13 +79,14 @@ bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
 float FollowFraming::offMapShare(const Framing& f, float aspect) const {
     const View w = view(f);
     const float tv = w.tanHalfFov, th = tv * aspect;
-    // With no roll and no turn each row of the screen meets the floor along
+    // With no roll and no turn each row of the field meets the floor along
     // one line across it, so a row is beyond the far or near wall as a whole
     // and beyond the side walls by the part of that line outside them.
     constexpr int kRows = 48;
+    const float low = fieldBottom * 2 - 1, high = 1 - fieldTop * 2;
     float out = 0;
     for (int j = 0; j < kRows; ++j) {
-        const float sy = ((j + 0.5f) / kRows * 2 - 1) * tv;
+        const float sy = (low + (j + 0.5f) / kRows * (high - low)) * tv;
         const Vec3 d = w.forward + w.up * sy;
         if (d.y >= -1e-6f) {
             out += 1;
@@ -133,11 +138,11 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     const float midX = (minX + maxX) * 0.5f;
     const Vec3 base{player.x, 0, player.z + lookAhead};
     // How many points, from the first, a framing shows.
-    auto shown = [&](const Framing& f) {
+    auto shown = [&](const Framing& f, bool headUnderBar = true) {
         if (characterHeight(f, player) < minCharacterHeight)
             return size_t{0};
         size_t n = 0;
-        while (n < points.size() && sees(f, points[n], aspect))
+        while (n < points.size() && sees(f, points[n], aspect, headUnderBar))
             ++n;
         return n;
     };
@@ -158,8 +163,9 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
         return in;
     };
     // In order: the player seen, as many of the nearest enemies within the
-    // watch as can be, the screen on the map, those coming up to the watch,
-    // the least beyond the walls where none keeps to the map, then the
+    // watch as can be, the field on the map, as many of those with their
+    // heads below the top bar, those coming up to the watch, the least
+    // beyond the walls where none keeps to the map, then the
     // authored pitch, the closest and least slid view. Closer views than the
     // usual one, and steeper ones, come last: they only win where the usual
     // ones cannot keep to the map.
@@ -168,12 +174,15 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
         float offMap;
         bool onMap;
         size_t core;
+        size_t whole;  // shown with their heads below the bar
         bool operator>(const Rank& o) const {
             const size_t mine = std::min(shown, core), theirs = std::min(o.shown, core);
             if (mine != theirs)
                 return mine > theirs;
             if (onMap != o.onMap)
                 return onMap;
+            if (std::min(whole, core) != std::min(o.whole, core))
+                return std::min(whole, core) > std::min(o.whole, core);
             if (shown != o.shown)
                 return shown > o.shown;
             // A clear gain only, so the framing does not hop between near ties.
@@ -182,11 +191,14 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     };
     auto rank = [&](const Framing& f) {
         const float off = offMapShare(f, aspect);
-        return Rank{shown(f), off, off <= maxOffMap, core};
+        return Rank{shown(f), off, off <= maxOffMap, core, shown(f, false)};
     };
     Framing best = held({base, nearDistance});
     Rank bestRank = rank(best);
-    auto done = [&] { return bestRank.onMap && bestRank.shown == points.size(); };
+    auto done = [&] {
+        return bestRank.onMap && bestRank.shown == points.size() &&
+               std::min(bestRank.whole, core) == core;
+    };
     std::vector<float> distances;
     for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep)
         distances.push_back(d);
@@ -222,15 +234,16 @@ Vec3 FollowFraming::keepInMap(const Framing& f, float aspect) const {
     const Vec3 look = f.look;
     const float distance = f.distance;
     const float p = (pitch + f.tilt) * kDeg2Rad;
-    const float tv = view(f).tanHalfFov, half = std::atan(tv);
+    const float tv = view(f).tanHalfFov;
     // Across: the floor's width at the look point.
     const float w = distance * tv * aspect;
     Vec3 out = look;
     out.x = w < mapHalf ? std::clamp(look.x, -mapHalf + w, mapHalf - w) : 0.0f;
-    // Along: where the bottom and top rows of the screen meet the floor.
+    // Along: where the bottom and top rows of the field meet the floor.
     const float height = distance * std::sin(p);
     const float back = look.z - distance * std::cos(p);
-    const float below = p + half, above = p - half;
+    const float below = p + std::atan((1 - fieldBottom * 2) * tv);
+    const float above = p - std::atan((1 - fieldTop * 2) * tv);
     if (above <= 0.01f)
         return out;  // the horizon is on screen: nothing to hold to
     const float bottom = back + height / std::tan(std::min(below, 1.5607f));

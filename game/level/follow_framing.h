@@ -53,7 +53,16 @@ public:
     float marginX = 0.9f;
     float marginTop = 0.72f;
     float marginBottom = -0.82f;
-    /// Largest share of the screen that may show what lies beyond the walls.
+    /// How high a head may stand: under the top bar, above `marginTop`, so a
+    /// guard by the far wall is framed by his body and the field stays on the
+    /// map; his feet keep to `marginTop`. Framings with the heads below the
+    /// bar are preferred where they keep to the map as well.
+    float headTop = 0.95f;
+    /// Shares of the screen's height the HUD's top bar and the advert band
+    /// at the bottom cover; the field a player sees the map in lies between.
+    float fieldTop = 90.0f / 960.0f;
+    float fieldBottom = 50.0f / 960.0f;
+    /// Largest share of the field that may show what lies beyond the walls.
     float maxOffMap = 0.08f;
     /// Share of the screen's height the player stands at the least (48
     /// pixels of a phone's 960), so his facing reads; no framing goes smaller.
@@ -64,11 +73,13 @@ public:
     /// The framing for a player at `player` with these enemies about, before
     /// smoothing; `aspect` is width / height.
     Framing frame(Vec3 player, const std::vector<Vec3>& enemies, float aspect) const;
-    /// Whether `point` (at floor and head height) lands inside the margins.
-    bool sees(const Framing& f, Vec3 point, float aspect) const;
+    /// Whether `point` (at floor and head height) lands inside the margins;
+    /// `headUnderBar` lets the head rise to `headTop`, else it keeps to
+    /// `marginTop` as the feet do.
+    bool sees(const Framing& f, Vec3 point, float aspect, bool headUnderBar = true) const;
     /// The screen height's share a character standing at `at` takes.
     float characterHeight(const Framing& f, Vec3 at) const;
-    /// Share of the screen whose ray meets no floor inside the walls.
+    /// Share of the field whose ray meets no floor inside the walls.
     float offMapShare(const Framing& f, float aspect) const;
     /// The last framing applied.
     const Framing& current() const { return current_; }
