@@ -264,8 +264,9 @@ std::string enemiesCell(const LevelInfo& info) {
 
 std::string header() {
     return rowOf({kLevelColumn, kChapterColumn, "Enemies", "Mechanics", "Standing still",
-                  "Bot's game time", kWatchedColumn, kFramedColumn, "Kills", "Result"}) +
-           "\n|---|---|---|---|---|---|---|---|---|---|\n";
+                  "Bot's game time", kWatchedColumn, kFramedColumn, kBeyondColumn, "Kills",
+                  "Result"}) +
+           "\n|---|---|---|---|---|---|---|---|---|---|---|\n";
 }
 const char* kWeaponHeader =
     "| Weapon | Item | Level | Enemies | Mechanics | Bot's game time | Kills | Result |\n"
@@ -292,7 +293,7 @@ std::string chapterTable(const std::vector<Chapter>& chapters) {
     return t;
 }
 
-/// What the two measured columns say, between the main table and the chapters'.
+/// What the three measured columns say, between the main table and the chapters'.
 const char* kMeasures =
     "\n**Floor watched**, the difficulty figure, is the share of the level's open\n"
     "floor a player must keep off while every enemy is up: the standing player stays\n"
@@ -313,6 +314,18 @@ const char* kMeasures =
     "from the side, near 8 units off: a portrait screen holds about 9 units across\n"
     "at the player while he stays readable, so the bonus levels' wanderers roam a\n"
     "lane no wider than that.\n\n"
+    "**Beyond the walls** is the share of the built-in player's time in the follow\n"
+    "view during which more than a tenth of the field lies beyond the map's walls.\n"
+    "The field is the part of the screen a player sees the map in: between the\n"
+    "HUD's top bar and the advert band at the bottom (the top 90 and the bottom 50\n"
+    "of the 960 layout units). The top bar is opaque, so what lies under it is not\n"
+    "seen and is not counted; the follow camera may tuck the head of a guard by the\n"
+    "far wall under it, his feet staying in the field, rather than show the floor\n"
+    "past the wall. The field is sampled on a 48 x 48 raster of the drawn camera, a\n"
+    "sample counting when its ray meets no floor inside the walls. The overview\n"
+    "before Play and the blend from it are left out: they show the whole map, and\n"
+    "a square map's width on a portrait screen leaves bands beyond its far and near\n"
+    "walls.\n\n"
     "Each chapter's median floor watched rises from chapter to chapter, and each\n"
     "chapter brings in its first new mechanic on an easy level, one at or below the\n"
     "chapter's median (the first level, where everything is new, aside); the last\n"
@@ -347,10 +360,10 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     const Outcome o = play(c, run);
     LevelRow row;
     row.passed = unseen && o.passed;
-    row.text =
-        rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
-               joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
-               percent(still.watched), percent(o.framed), killsCell(o), resultCell(info, o)});
+    row.text = rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
+                      joined(info.mechanics), stillCell,
+                      o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-", percent(still.watched),
+                      percent(o.framed), percent(o.beyond), killsCell(o), resultCell(info, o)});
     return row;
 }
 

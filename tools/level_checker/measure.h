@@ -42,6 +42,11 @@ public:
     /// Share of the frames in which every live enemy near the player was on
     /// screen (feet and head), 1 with no frame.
     double framedShare() const;
+    /// Share of the frames of the follow view (the blend from the overview
+    /// over) in which more than a tenth of the field (the screen between the
+    /// HUD's top bar and the advert band) lay beyond the map's walls, 0 with
+    /// no such frame.
+    double beyondShare() const;
     bool begun() const { return begun_; }
 
 private:
@@ -50,9 +55,9 @@ private:
     double nextWatch_ = 0;
     double watchedSum_ = 0;
     int looks_ = 0;
-    long frames_ = 0, framed_ = 0;
+    long frames_ = 0, framed_ = 0, followFrames_ = 0, beyondFrames_ = 0;
     /// SL_LEVELS_FRAMING: each frame an enemy near the player is off screen,
-    /// or more than a tenth of the screen lies beyond the walls, is reported.
+    /// or more than a tenth of the field lies beyond the walls, is reported.
     bool traceFraming_ = false;
     Vec3 centre_{};
     float floorY_ = 0;
