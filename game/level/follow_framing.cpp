@@ -40,7 +40,6 @@ void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
         .field("marginX", &FollowFraming::marginX)
         .field("marginTop", &FollowFraming::marginTop)
         .field("marginBottom", &FollowFraming::marginBottom)
-        .field("headTop", &FollowFraming::headTop)
         .field("smoothing", &FollowFraming::smoothing)
         .field("maxOffMap", &FollowFraming::maxOffMap)
         .field("closestDistance", &FollowFraming::closestDistance)
@@ -60,7 +59,7 @@ FollowFraming::View FollowFraming::view(const Framing& f) const {
     return v;
 }
 
-bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect, bool headUnderBar) const {
+bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
     const View w = view(f);
     for (float h : kHeights) {
         const Vec3 v = Vec3{point.x, point.y + h, point.z} - w.eye;
@@ -69,8 +68,7 @@ bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect, bool headUn
             return false;
         const float x = v.x / (z * w.tanHalfFov * aspect);
         const float y = dot(v, w.up) / (z * w.tanHalfFov);
-        if (std::fabs(x) > marginX || y > (h > 0 && headUnderBar ? headTop : marginTop) ||
-            y < marginBottom)
+        if (std::fabs(x) > marginX || y > marginTop || y < marginBottom)
             return false;
     }
     return true;
@@ -138,11 +136,11 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     const float midX = (minX + maxX) * 0.5f;
     const Vec3 base{player.x, 0, player.z + lookAhead};
     // How many points, from the first, a framing shows.
-    auto shown = [&](const Framing& f, bool headUnderBar = true) {
+    auto shown = [&](const Framing& f) {
         if (characterHeight(f, player) < minCharacterHeight)
             return size_t{0};
         size_t n = 0;
-        while (n < points.size() && sees(f, points[n], aspect, headUnderBar))
+        while (n < points.size() && sees(f, points[n], aspect))
             ++n;
         return n;
     };
@@ -163,9 +161,8 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
         return in;
     };
     // In order: the player seen, as many of the nearest enemies within the
-    // watch as can be, the field on the map, as many of those with their
-    // heads below the top bar, those coming up to the watch, the least
-    // beyond the walls where none keeps to the map, then the
+    // watch as can be, the field on the map, those coming up to the watch,
+    // the least beyond the walls where none keeps to the map, then the
     // authored pitch, the closest and least slid view. Closer views than the
     // usual one, and steeper ones, come last: they only win where the usual
     // ones cannot keep to the map.
@@ -174,15 +171,12 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
         float offMap;
         bool onMap;
         size_t core;
-        size_t whole;  // shown with their heads below the bar
         bool operator>(const Rank& o) const {
             const size_t mine = std::min(shown, core), theirs = std::min(o.shown, core);
             if (mine != theirs)
                 return mine > theirs;
             if (onMap != o.onMap)
                 return onMap;
-            if (std::min(whole, core) != std::min(o.whole, core))
-                return std::min(whole, core) > std::min(o.whole, core);
             if (shown != o.shown)
                 return shown > o.shown;
             // A clear gain only, so the framing does not hop between near ties.
@@ -191,14 +185,11 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
     };
     auto rank = [&](const Framing& f) {
         const float off = offMapShare(f, aspect);
-        return Rank{shown(f), off, off <= maxOffMap, core, shown(f, false)};
+        return Rank{shown(f), off, off <= maxOffMap, core};
     };
     Framing best = held({base, nearDistance});
     Rank bestRank = rank(best);
-    auto done = [&] {
-        return bestRank.onMap && bestRank.shown == points.size() &&
-               std::min(bestRank.whole, core) == core;
-    };
+    auto done = [&] { return bestRank.onMap && bestRank.shown == points.size(); };
     std::vector<float> distances;
     for (float d = nearDistance; d <= farDistance + 1e-3f; d += kDistanceStep)
         distances.push_back(d);

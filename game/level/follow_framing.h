@@ -49,15 +49,12 @@ public:
     float lookAround = 1;
     /// Half the side of the walled map, centred on the origin.
     float mapHalf = 10;
-    /// Share of the screen (each way from the centre) points must stay within.
+    /// Share of the screen (each way from the centre) points must stay within;
+    /// the top one just below the opaque top bar's edge (0.81), so a head is
+    /// seen whole.
     float marginX = 0.9f;
-    float marginTop = 0.72f;
+    float marginTop = 0.78f;
     float marginBottom = -0.82f;
-    /// How high a head may stand: under the top bar, above `marginTop`, so a
-    /// guard by the far wall is framed by his body and the field stays on the
-    /// map; his feet keep to `marginTop`. Framings with the heads below the
-    /// bar are preferred where they keep to the map as well.
-    float headTop = 0.95f;
     /// Shares of the screen's height the HUD's top bar and the advert band
     /// at the bottom cover; the field a player sees the map in lies between.
     float fieldTop = 90.0f / 960.0f;
@@ -73,10 +70,8 @@ public:
     /// The framing for a player at `player` with these enemies about, before
     /// smoothing; `aspect` is width / height.
     Framing frame(Vec3 player, const std::vector<Vec3>& enemies, float aspect) const;
-    /// Whether `point` (at floor and head height) lands inside the margins;
-    /// `headUnderBar` lets the head rise to `headTop`, else it keeps to
-    /// `marginTop` as the feet do.
-    bool sees(const Framing& f, Vec3 point, float aspect, bool headUnderBar = true) const;
+    /// Whether `point` (at floor and head height) lands inside the margins.
+    bool sees(const Framing& f, Vec3 point, float aspect) const;
     /// The screen height's share a character standing at `at` takes.
     float characterHeight(const Framing& f, Vec3 at) const;
     /// Share of the field whose ray meets no floor inside the walls.

@@ -88,9 +88,10 @@ bool coneSees(const PhysicsWorld& physics, const FieldOfView& v, const RayGather
 
 }  // namespace
 
-bool onScreen(Vec3 s, int width, int height) {
-    return s.z > 0 && s.x >= 0 && s.x <= static_cast<float>(width) && s.y >= 0 &&
-           s.y <= static_cast<float>(height);
+bool inField(Vec3 s, int width, int height) {
+    const float h = static_cast<float>(height);
+    return s.z > 0 && s.x >= 0 && s.x <= static_cast<float>(width) && s.y >= h * kBottomBand &&
+           s.y <= h * (1 - kTopBar);
 }
 
 void PlayMeasures::begin(World& world, Object& root, Vec3 playerFeet) {
@@ -123,7 +124,7 @@ void PlayMeasures::begin(World& world, Object& root, Vec3 playerFeet) {
 
 void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*>& alive,
                          double now) {
-    // Framing: every enemy near the player, feet and head, on the drawn screen.
+    // Framing: every enemy near the player, feet and head, in the drawn field.
     if (const Camera* cam = Camera::main(world)) {
         bool all = true;
         for (const Object* o : alive) {
@@ -132,19 +133,20 @@ void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*
                 continue;
             bool seen = true;
             for (float h : {0.0f, kHead})
-                seen = seen && onScreen(cam->worldToScreenPoint(p + Vec3{0, h, 0}),
-                                        cam->pixelWidth(), cam->pixelHeight());
+                seen = seen && inField(cam->worldToScreenPoint(p + Vec3{0, h, 0}),
+                                       cam->pixelWidth(), cam->pixelHeight());
             all = all && seen;
             if (!seen && traceFraming_) {
                 // Where he stands from the player, and where his feet land on
-                // the screen (0..1 across and up; outside is off screen).
+                // the screen (0..1 across and up; outside the field is unseen).
                 const Vec3 s = cam->worldToScreenPoint(p);
-                std::fprintf(stderr,
-                             "framing: %.2f s: %s off screen, %.1f across and %.1f ahead of the "
-                             "player, at %.2f, %.2f\n",
-                             now, o->name().c_str(), p.x - player.x, p.z - player.z,
-                             s.x / static_cast<float>(cam->pixelWidth()),
-                             s.y / static_cast<float>(cam->pixelHeight()));
+                std::fprintf(
+                    stderr,
+                    "framing: %.2f s: %s out of the field, %.1f across and %.1f ahead of the "
+                    "player, at %.2f, %.2f\n",
+                    now, o->name().c_str(), p.x - player.x, p.z - player.z,
+                    s.x / static_cast<float>(cam->pixelWidth()),
+                    s.y / static_cast<float>(cam->pixelHeight()));
             }
         }
         // The overview, and the blend from it at Play, show the whole map,

@@ -31,6 +31,12 @@ protected:
         const Vec3 s = onScreen(p);
         return s.z > 0 && s.x >= 0 && s.x <= 1 && s.y >= 0 && s.y <= 1;
     }
+    /// In the part of the screen between the top bar and the bottom band.
+    bool inField(Vec3 p) {
+        const Vec3 s = onScreen(p);
+        return s.z > 0 && s.x >= 0 && s.x <= 1 && s.y >= framing().fieldBottom &&
+               s.y <= 1 - framing().fieldTop;
+    }
     FollowFraming& framing() { return *find("Player Camera").getComponent<FollowFraming>(); }
     /// Share of the field (the screen between the HUD's top bar and the
     /// bottom band) whose ray meets no floor inside the walls, sampled on a
@@ -213,8 +219,8 @@ TEST_P(CameraFramingWalk, EnemiesNearThePlayerStayOnScreenAsHeWalks) {
 
 // Walking up toward the far wall with enemies ahead: the bonus lanes' crowd
 // of wanderers, and the guards that patrol by the far wall. The field keeps
-// to the map while every enemy near the player has his feet in the field
-// (his head may go under the top bar) and the player stays readable.
+// to the map while every enemy near the player stands in it, head and feet,
+// and the player stays readable.
 class CameraFramingFarWall : public CameraFraming {};
 
 TEST_P(CameraFramingFarWall, TheFieldKeepsToTheMapWithTheEnemiesAheadInView) {
@@ -222,8 +228,7 @@ TEST_P(CameraFramingFarWall, TheFieldKeepsToTheMapWithTheEnemiesAheadInView) {
     play();
     settleOnTheFollowView();
     InputSystem& input = *world->system<InputSystem>();
-    const float low = framing().fieldBottom, high = 1 - framing().fieldTop;
-    int frames = 0, beyond = 0, near = 0, inField = 0;
+    int frames = 0, beyond = 0, near = 0, whole = 0;
     float farthest = -100, worst = 0;
     for (int i = 0; i < 300 && !control()->lost(); ++i) {
         input.holdStick({0, 1});
@@ -242,9 +247,7 @@ TEST_P(CameraFramingFarWall, TheFieldKeepsToTheMapWithTheEnemiesAheadInView) {
             if (!e->activeInHierarchy() || Vec3{p.x - me.x, 0, p.z - me.z}.length() > 8)
                 continue;
             ++near;
-            const Vec3 feet = onScreen(p);
-            inField += feet.z > 0 && feet.x >= 0 && feet.x <= 1 && feet.y >= low &&
-                       feet.y <= high && inView(p + Vec3{0, 1.7f, 0});
+            whole += inField(p) && inField(p + Vec3{0, 1.7f, 0});
         }
     }
     input.holdStick({0, 0});
@@ -254,7 +257,7 @@ TEST_P(CameraFramingFarWall, TheFieldKeepsToTheMapWithTheEnemiesAheadInView) {
     EXPECT_LE(beyond, frames / 20) << "frames with more than a tenth of the field beyond the "
                                       "walls; the most was "
                                    << worst;
-    EXPECT_GE(inField, near * 9 / 10) << "near enemies with their feet in the field";
+    EXPECT_GE(whole, near * 9 / 10) << "near enemies whole in the field";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, CameraFramingFarWall, ::testing::Values(4, 16, 26, 31));
