@@ -44,7 +44,9 @@ void FollowFraming::describe(TypeBuilder<FollowFraming>& t) {
         .field("maxOffMap", &FollowFraming::maxOffMap)
         .field("closestDistance", &FollowFraming::closestDistance)
         .field("maxTilt", &FollowFraming::maxTilt)
-        .field("minCharacterHeight", &FollowFraming::minCharacterHeight);
+        .field("minCharacterHeight", &FollowFraming::minCharacterHeight)
+        .field("fieldTop", &FollowFraming::fieldTop)
+        .field("fieldBottom", &FollowFraming::fieldBottom);
 }
 
 FollowFraming::View FollowFraming::view(const Framing& f) const {
@@ -75,13 +77,14 @@ bool FollowFraming::sees(const Framing& f, Vec3 point, float aspect) const {
 float FollowFraming::offMapShare(const Framing& f, float aspect) const {
     const View w = view(f);
     const float tv = w.tanHalfFov, th = tv * aspect;
-    // With no roll and no turn each row of the screen meets the floor along
+    // With no roll and no turn each row of the field meets the floor along
     // one line across it, so a row is beyond the far or near wall as a whole
     // and beyond the side walls by the part of that line outside them.
     constexpr int kRows = 48;
+    const float low = fieldBottom * 2 - 1, high = 1 - fieldTop * 2;
     float out = 0;
     for (int j = 0; j < kRows; ++j) {
-        const float sy = ((j + 0.5f) / kRows * 2 - 1) * tv;
+        const float sy = (low + (j + 0.5f) / kRows * (high - low)) * tv;
         const Vec3 d = w.forward + w.up * sy;
         if (d.y >= -1e-6f) {
             out += 1;
@@ -158,7 +161,7 @@ Framing FollowFraming::frame(Vec3 player, const std::vector<Vec3>& enemies, floa
         return in;
     };
     // In order: the player seen, as many of the nearest enemies within the
-    // watch as can be, the screen on the map, those coming up to the watch,
+    // watch as can be, the field on the map, those coming up to the watch,
     // the least beyond the walls where none keeps to the map, then the
     // authored pitch, the closest and least slid view. Closer views than the
     // usual one, and steeper ones, come last: they only win where the usual
@@ -222,15 +225,16 @@ Vec3 FollowFraming::keepInMap(const Framing& f, float aspect) const {
     const Vec3 look = f.look;
     const float distance = f.distance;
     const float p = (pitch + f.tilt) * kDeg2Rad;
-    const float tv = view(f).tanHalfFov, half = std::atan(tv);
+    const float tv = view(f).tanHalfFov;
     // Across: the floor's width at the look point.
     const float w = distance * tv * aspect;
     Vec3 out = look;
     out.x = w < mapHalf ? std::clamp(look.x, -mapHalf + w, mapHalf - w) : 0.0f;
-    // Along: where the bottom and top rows of the screen meet the floor.
+    // Along: where the bottom and top rows of the field meet the floor.
     const float height = distance * std::sin(p);
     const float back = look.z - distance * std::cos(p);
-    const float below = p + half, above = p - half;
+    const float below = p + std::atan((1 - fieldBottom * 2) * tv);
+    const float above = p - std::atan((1 - fieldTop * 2) * tv);
     if (above <= 0.01f)
         return out;  // the horizon is on screen: nothing to hold to
     const float bottom = back + height / std::tan(std::min(below, 1.5607f));

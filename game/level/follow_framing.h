@@ -49,11 +49,17 @@ public:
     float lookAround = 1;
     /// Half the side of the walled map, centred on the origin.
     float mapHalf = 10;
-    /// Share of the screen (each way from the centre) points must stay within.
+    /// Share of the screen (each way from the centre) points must stay within;
+    /// the top one just below the opaque top bar's edge (0.81), so a head is
+    /// seen whole.
     float marginX = 0.9f;
-    float marginTop = 0.72f;
+    float marginTop = 0.78f;
     float marginBottom = -0.82f;
-    /// Largest share of the screen that may show what lies beyond the walls.
+    /// Shares of the screen's height the HUD's top bar and the advert band
+    /// at the bottom cover; the field a player sees the map in lies between.
+    float fieldTop = 90.0f / 960.0f;
+    float fieldBottom = 50.0f / 960.0f;
+    /// Largest share of the field that may show what lies beyond the walls.
     float maxOffMap = 0.08f;
     /// Share of the screen's height the player stands at the least (48
     /// pixels of a phone's 960), so his facing reads; no framing goes smaller.
@@ -68,7 +74,7 @@ public:
     bool sees(const Framing& f, Vec3 point, float aspect) const;
     /// The screen height's share a character standing at `at` takes.
     float characterHeight(const Framing& f, Vec3 at) const;
-    /// Share of the screen whose ray meets no floor inside the walls.
+    /// Share of the field whose ray meets no floor inside the walls.
     float offMapShare(const Framing& f, float aspect) const;
     /// The last framing applied.
     const Framing& current() const { return current_; }

@@ -77,8 +77,8 @@ check "the screenshot command writes its picture" test -s "$DATA/readme.png"
 check "it shows a level in play: cones, the player and the interface" \
     "$CHECK" "$DATA/readme.png" --size 540 960 \
         --expect cones 0.00 0.16 0.70 0.36 9dd093 0.15 \
-        --expect player 0.40 0.48 0.46 0.52 2f7fe6 0.3 \
-        --expect topbar 0.00 0.00 1.00 0.09 1e2a3a 0.5 \
+        --expect player 0.40 0.38 0.46 0.42 2f7fe6 0.3 \
+        --expect topbar 0.00 0.00 1.00 0.09 151c26 0.5 \
         --expect killbutton 0.80 0.85 0.96 0.93 826662 0.5
 
 # Headless runs have no frame to write.

@@ -264,8 +264,9 @@ std::string enemiesCell(const LevelInfo& info) {
 
 std::string header() {
     return rowOf({kLevelColumn, kChapterColumn, "Enemies", "Mechanics", "Standing still",
-                  "Bot's game time", kWatchedColumn, kFramedColumn, "Kills", "Result"}) +
-           "\n|---|---|---|---|---|---|---|---|---|---|\n";
+                  "Bot's game time", kWatchedColumn, kFramedColumn, kBeyondColumn, "Kills",
+                  "Result"}) +
+           "\n|---|---|---|---|---|---|---|---|---|---|---|\n";
 }
 const char* kWeaponHeader =
     "| Weapon | Item | Level | Enemies | Mechanics | Bot's game time | Kills | Result |\n"
@@ -292,7 +293,7 @@ std::string chapterTable(const std::vector<Chapter>& chapters) {
     return t;
 }
 
-/// What the two measured columns say, between the main table and the chapters'.
+/// What the three measured columns say, between the main table and the chapters'.
 const char* kMeasures =
     "\n**Floor watched**, the difficulty figure, is the share of the level's open\n"
     "floor a player must keep off while every enemy is up: the standing player stays\n"
@@ -305,14 +306,24 @@ const char* kMeasures =
     "player fewer safe places and ways; unlike time, it does not grow with a long\n"
     "walk or a wait in a safe corner. Bonus levels have no cones: their figure is\n"
     "0 %, a breather.\n\n"
-    "**Enemies near in view** is the share of the built-in player's play time during\n"
-    "which every live enemy within 8 units of the player stands on screen, feet and\n"
-    "head, as the main camera draws it (headless runs place the same camera); time\n"
-    "with nobody that near counts as in view. The blend from the overview down to\n"
-    "the follow view at Play counts too. What it misses is an enemy stepping in\n"
-    "from the side, near 8 units off: a portrait screen holds about 9 units across\n"
-    "at the player while he stays readable, so the bonus levels' wanderers roam a\n"
-    "lane no wider than that.\n\n"
+    "**Enemies near in view** is the share of the built-in player's play time\n"
+    "during which every live enemy within 8 units of the player stands in the field\n"
+    "(see below), feet and head, as the main camera draws it (headless runs place\n"
+    "the same camera); time with nobody that near counts as in view. The blend from\n"
+    "the overview down to the follow view at Play counts too. What it misses is an\n"
+    "enemy stepping in from the side, near 8 units off: a portrait screen holds\n"
+    "about 9 units across at the player while he stays readable, so the bonus\n"
+    "levels' wanderers roam a lane no wider than that.\n\n"
+    "**Beyond the walls** is the share of the built-in player's time in the follow\n"
+    "view during which more than a tenth of the field lies beyond the map's walls.\n"
+    "The field is the part of the screen a player sees the map in: between the\n"
+    "HUD's top bar and the advert band at the bottom (the top 90 and the bottom 50\n"
+    "of the 960 layout units). The top bar is opaque, so what lies under it is not\n"
+    "seen and counts neither here nor for the enemies in view. The field is sampled\n"
+    "on a 48 x 48 raster of the drawn camera, a sample counting when its ray meets\n"
+    "no floor inside the walls. The overview before Play and the blend from it are\n"
+    "left out: they show the whole map, and a square map's width on a portrait\n"
+    "screen leaves bands beyond its far and near walls.\n\n"
     "Each chapter's median floor watched rises from chapter to chapter, and each\n"
     "chapter brings in its first new mechanic on an easy level, one at or below the\n"
     "chapter's median (the first level, where everything is new, aside); the last\n"
@@ -347,10 +358,10 @@ LevelRow levelRow(const Config& c, int n, const LevelInfo& info) {
     const Outcome o = play(c, run);
     LevelRow row;
     row.passed = unseen && o.passed;
-    row.text =
-        rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
-               joined(info.mechanics), stillCell, o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-",
-               percent(still.watched), percent(o.framed), killsCell(o), resultCell(info, o)});
+    row.text = rowOf({std::to_string(n), std::to_string(info.chapter), enemiesCell(info),
+                      joined(info.mechanics), stillCell,
+                      o.gameSeconds > 0 ? seconds(o.gameSeconds) : "-", percent(still.watched),
+                      percent(o.framed), percent(o.beyond), killsCell(o), resultCell(info, o)});
     return row;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -14,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "game/enemies/ennemie_patrol.h"
 #include "game/enemies/field_of_view.h"
+#include "game/level/follow_framing.h"
 #include "game/level_objects/laser_controller.h"
 #include "game/level_objects/spike_controller.h"
 
@@ -31,22 +34,28 @@ constexpr int kPerUnit = 2;
 constexpr float kWallClearance = 0.2f;
 /// A character's head above his feet, as the follow framing keeps it on screen.
 constexpr float kHead = 1.7f;
-/// The walls around the map, and the share of the screen past them the
-/// framing trace reports.
+/// The walls around the map, and the share of the field past them that
+/// counts a frame as showing beyond the walls.
 constexpr float kHalfWalls = 10.0f;
-constexpr float kBeyondReported = 0.1f;
+constexpr float kBeyondCounted = 0.1f;
+/// The shares of the screen's height that the HUD's top bar (90 of the 960
+/// layout units) and the advert band with the buttons (50) cover: the field a
+/// player sees the map in lies between them.
+constexpr float kTopBar = 90.0f / 960.0f;
+constexpr float kBottomBand = 50.0f / 960.0f;
 
-/// Share of the drawn screen whose ray meets no floor inside the walls of a
-/// level centred on `centre`, on a 32 x 32 raster.
+/// Share of the field whose ray meets no floor inside the walls of a level
+/// centred on `centre`, on a 48 x 48 raster of the drawn camera.
 float beyondTheWalls(const Camera& cam, Vec3 centre, float floorY) {
-    constexpr int kGrid = 32;
+    constexpr int kGrid = 48;
+    const float w = static_cast<float>(cam.pixelWidth());
+    const float h = static_cast<float>(cam.pixelHeight());
+    const float low = h * kBottomBand, high = h * (1 - kTopBar);
     int out = 0;
     for (int i = 0; i < kGrid; ++i) {
         for (int j = 0; j < kGrid; ++j) {
-            const float x =
-                (static_cast<float>(i) + 0.5f) / kGrid * static_cast<float>(cam.pixelWidth());
-            const float y =
-                (static_cast<float>(j) + 0.5f) / kGrid * static_cast<float>(cam.pixelHeight());
+            const float x = (static_cast<float>(i) + 0.5f) / kGrid * w;
+            const float y = low + (static_cast<float>(j) + 0.5f) / kGrid * (high - low);
             const Vec3 a = cam.screenToWorldPoint({x, y, 1});
             const Vec3 d = cam.screenToWorldPoint({x, y, 2}) - a;
             if (d.y >= 0) {
@@ -79,9 +88,10 @@ bool coneSees(const PhysicsWorld& physics, const FieldOfView& v, const RayGather
 
 }  // namespace
 
-bool onScreen(Vec3 s, int width, int height) {
-    return s.z > 0 && s.x >= 0 && s.x <= static_cast<float>(width) && s.y >= 0 &&
-           s.y <= static_cast<float>(height);
+bool inField(Vec3 s, int width, int height) {
+    const float h = static_cast<float>(height);
+    return s.z > 0 && s.x >= 0 && s.x <= static_cast<float>(width) && s.y >= h * kBottomBand &&
+           s.y <= h * (1 - kTopBar);
 }
 
 void PlayMeasures::begin(World& world, Object& root, Vec3 playerFeet) {
@@ -114,7 +124,7 @@ void PlayMeasures::begin(World& world, Object& root, Vec3 playerFeet) {
 
 void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*>& alive,
                          double now) {
-    // Framing: every enemy near the player, feet and head, on the drawn screen.
+    // Framing: every enemy near the player, feet and head, in the drawn field.
     if (const Camera* cam = Camera::main(world)) {
         bool all = true;
         for (const Object* o : alive) {
@@ -123,27 +133,37 @@ void PlayMeasures::frame(World& world, Vec3 player, const std::set<const Object*
                 continue;
             bool seen = true;
             for (float h : {0.0f, kHead})
-                seen = seen && onScreen(cam->worldToScreenPoint(p + Vec3{0, h, 0}),
-                                        cam->pixelWidth(), cam->pixelHeight());
+                seen = seen && inField(cam->worldToScreenPoint(p + Vec3{0, h, 0}),
+                                       cam->pixelWidth(), cam->pixelHeight());
             all = all && seen;
             if (!seen && traceFraming_) {
                 // Where he stands from the player, and where his feet land on
-                // the screen (0..1 across and up; outside is off screen).
+                // the screen (0..1 across and up; outside the field is unseen).
                 const Vec3 s = cam->worldToScreenPoint(p);
-                std::fprintf(stderr,
-                             "framing: %.2f s: %s off screen, %.1f across and %.1f ahead of the "
-                             "player, at %.2f, %.2f\n",
-                             now, o->name().c_str(), p.x - player.x, p.z - player.z,
-                             s.x / static_cast<float>(cam->pixelWidth()),
-                             s.y / static_cast<float>(cam->pixelHeight()));
+                std::fprintf(
+                    stderr,
+                    "framing: %.2f s: %s out of the field, %.1f across and %.1f ahead of the "
+                    "player, at %.2f, %.2f\n",
+                    now, o->name().c_str(), p.x - player.x, p.z - player.z,
+                    s.x / static_cast<float>(cam->pixelWidth()),
+                    s.y / static_cast<float>(cam->pixelHeight()));
             }
         }
-        if (traceFraming_) {
-            const float beyond = beyondTheWalls(*cam, centre_, floorY_);
-            if (beyond > kBeyondReported)
-                std::fprintf(stderr, "framing: %.2f s: %.0f %% of the screen beyond the walls\n",
-                             now, beyond * 100);
-        }
+        // The overview, and the blend from it at Play, show the whole map,
+        // whose width on a portrait screen leaves bands beyond the far and
+        // near walls: the figure is the follow view's.
+        const auto brains = world.findObjectsOfType<CameraBrain>();
+        const VirtualCamera* live = brains.empty() ? nullptr : brains.front()->activeCamera();
+        const bool following =
+            live && !brains.front()->isBlending() && live->object().getComponent<FollowFraming>();
+        const float beyond = following ? beyondTheWalls(*cam, centre_, floorY_) : 0.0f;
+        followFrames_ += following;
+        beyondFrames_ += beyond > kBeyondCounted;
+        if (traceFraming_ && beyond > kBeyondCounted)
+            std::fprintf(stderr,
+                         "framing: %.2f s: %.0f %% of the field beyond the walls, the player at "
+                         "%.1f, %.1f\n",
+                         now, beyond * 100, player.x - centre_.x, player.z - centre_.z);
         ++frames_;
         framed_ += all;
     }
@@ -197,6 +217,11 @@ PlayMeasures::Look PlayMeasures::look(World& world, const std::set<const Object*
 
 double PlayMeasures::watchedShare() const {
     return looks_ ? watchedSum_ / looks_ : 0.0;
+}
+
+double PlayMeasures::beyondShare() const {
+    return followFrames_ ? static_cast<double>(beyondFrames_) / static_cast<double>(followFrames_)
+                         : 0.0;
 }
 
 double PlayMeasures::framedShare() const {

@@ -280,6 +280,7 @@ Outcome play(const Config& c, const Run& run) {
             measures.frame(world, p->transform().position(), aliveNow, out.gameSeconds);
             out.watched = measures.watchedShare();
             out.framed = measures.framedShare();
+            out.beyond = measures.beyondShare();
         }
         alive = std::move(aliveNow);
 

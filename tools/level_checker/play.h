@@ -52,10 +52,12 @@ struct Outcome {
     /// Game time after Play at which an enemy first saw a standing player, or -1.
     double seenAt = -1;
     bool passed = false;
-    /// Over the run: the mean share of the floor to keep off, and the share
-    /// of the time every enemy near the player was on screen (measure.h).
+    /// Over the run: the mean share of the floor to keep off, the share of
+    /// the time every enemy near the player was on screen, and the share with
+    /// more than a tenth of the field beyond the walls (measure.h).
     double watched = 0;
     double framed = 1;
+    double beyond = 0;
 };
 
 /// Plays `run.level`; never throws, every failure is in the outcome.

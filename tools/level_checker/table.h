@@ -37,6 +37,7 @@ inline constexpr const char* kChapterColumn = "Chapter";
 inline constexpr const char* kLevelColumn = "Level";
 inline constexpr const char* kWatchedColumn = "Floor watched";
 inline constexpr const char* kFramedColumn = "Enemies near in view";
+inline constexpr const char* kBeyondColumn = "Beyond the walls";
 inline constexpr const char* kMechanicsColumn = "Mechanics";
 
 /// A mechanic met for the first time, on a level with that watched floor.

@@ -1,7 +1,7 @@
 # Camera framing for the level scene, worked out from each map: the overview a
 # player sees before play frames every enemy and hazard of the level on a
 # 540 x 960 portrait screen, clear of the interface at the top and bottom,
-# with as little of the screen as can be beyond the map's walls.
+# with as little of the field below the top bar as can be beyond the map's walls.
 import math
 
 ASPECT = 540 / 960
@@ -10,6 +10,9 @@ FOV = 55                  # vertical, degrees
 # bar and of the banner and buttons at the bottom.
 SAFE_X, SAFE_TOP, SAFE_BOTTOM = 0.9, 0.78, -0.72
 HEIGHTS = (0.0, 1.7)      # the floor and the top of a character
+# The field a player sees the map in, in normalised screen units: between the
+# opaque top bar (90 of 960) and the advert band at the bottom (50 of 960).
+FIELD_TOP, FIELD_BOTTOM = 1 - 2 * 90 / 960, -1 + 2 * 50 / 960
 
 
 def basis(pitch):
@@ -39,14 +42,14 @@ def fits(eye, pitch, points):
 
 
 def off_map(eye, pitch, half, samples=24):
-    """The share of the screen whose ray does not meet the floor inside the walls."""
+    """The share of the field whose ray does not meet the floor inside the walls."""
     forward, up = basis(pitch)
     t = math.tan(math.radians(FOV) / 2)
     outside = 0
     for i in range(samples):
         for j in range(samples):
             sx = (i + 0.5) / samples * 2 - 1
-            sy = (j + 0.5) / samples * 2 - 1
+            sy = FIELD_BOTTOM + (j + 0.5) / samples * (FIELD_TOP - FIELD_BOTTOM)
             d = [forward[k] + up[k] * sy * t for k in range(3)]
             d[0] += sx * t * ASPECT
             if d[1] >= -1e-6:

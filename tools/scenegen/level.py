@@ -216,7 +216,7 @@ def hud():
         cards.append(obj("Card_" + colour, [rect((0, 1), (40 + 56 * i, -130), (44, 60)),
                                              image(tint, raycast=False)], active=False))
     return obj("Hud", [stretch()], [
-        obj("TopBar", [rect((0, 1), (0, -45), (0, 90), (1, 1)), image("#00000059", raycast=False)], [
+        obj("TopBar", [rect((0, 1), (0, -45), (0, 90), (1, 1)), image("#151c26ff", raycast=False)], [
             obj("KillIcon", [rect((0, 0.5), (40, 0), (52, 52)),
                              image("#ffffffff", raycast=False, sprite="kill")]),
             label("Kills", "0", 40, rect((0, 0.5), (105, 0), (60, 70)), align="MiddleRight"),
