@@ -129,8 +129,7 @@ void GameControl::onDisable() {
     if (count_) {
         count_.reset();
         uncounted_ = 0;
-        CoinsWin = 0;
-        show(CoinsWinText, "0");
+        showLeft();
         showCoins();
     }
 }
@@ -278,9 +277,16 @@ void GameControl::payWin() {
 void GameControl::showWinPanel() {
     panelShown_ = true;
     setActiveIfAlive(WinPanel, true);
-    show(CoinsWinText, CoinsWin);
+    // From its first frame the panel reads the paid coins as still to count
+    // and the balance before the win: the two add up to the saved balance.
+    showLeft();
     show(WinCoinsText, prefixed("of ", winPaid_));
     showCoins();
+}
+
+void GameControl::showLeft() {
+    CoinsWin = uncounted_;
+    show(CoinsWinText, CoinsWin);
 }
 
 void GameControl::showProgress(bool count) {
@@ -296,23 +302,21 @@ void GameControl::showProgress(bool count) {
 }
 
 Routine GameControl::SetupCoin() {
-    CoinsWin = CoinsBonuse;
-    show(CoinsWinText, CoinsWin);
-    CoinCount count(CoinsWin, 10);
-    while (count.step() > 0) {
+    // The base's step keeps the count's pace (10 steps for 50, 12 for a bonus
+    // base of 56); what it counts down is what was paid, so the panel's two
+    // figures add up to the saved balance at every step and end on it.
+    const std::int32_t step = CoinCount(CoinsBonuse, 10).step();
+    showLeft();
+    for (int steps = 0; step > 0 && steps < CoinCount::kMaxSteps; ++steps) {
         co_await WaitRealSeconds{0.04f};
-        if (count.finished())
+        if (uncounted_ <= 0)
             break;
-        uncounted_ = std::max(CoinCount::addSaturated(uncounted_, -count.take()), 0);
-        CoinsWin = count.remaining();
-        show(CoinsWinText, CoinsWin);
+        uncounted_ = std::max(CoinCount::addSaturated(uncounted_, -step), 0);
+        showLeft();
         showCoins();
-        if (count.outOfSteps())
-            break;
     }
     uncounted_ = 0;
-    CoinsWin = 0;
-    show(CoinsWinText, "0");
+    showLeft();
     showCoins();
     count_.reset();
 }
@@ -354,8 +358,7 @@ void GameControl::VideoBonuseRewarded(bool b) {
         count_.reset();
     }
     uncounted_ = 0;
-    CoinsWin = 0;
-    show(CoinsWinText, "0");
+    showLeft();
     winPaid_ = CoinCount::addSaturated(winPaid_, kX3Bonus);
     CoinsBonuse = winPaid_;
     show(WinCoinsText, prefixed("of ", winPaid_));

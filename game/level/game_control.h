@@ -149,7 +149,8 @@ private:
     /// the controller comes back mid-way (the skin menu switches it off), it
     /// goes on from the step it had reached.
     Routine LevelCompleted();
-    /// Real time: the paid coins shown arriving in steps of a tenth.
+    /// Real time: the paid coins shown arriving in steps of a tenth of the
+    /// base.
     Routine SetupCoin();
     /// The next level and the win's coins, in one save.
     void payWin();
@@ -158,6 +159,8 @@ private:
     /// next level saved again.
     void showProgress(bool count);
     void showCoins();
+    /// The coins still to count: those paid that the panel has not shown.
+    void showLeft();
     /// The x3 button, unless it has been destroyed (or is being destroyed).
     Button* bonusButton() const;
 

@@ -3,6 +3,8 @@
 // teleports and the event discipline.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -113,11 +115,17 @@ TEST_F(ControllerFixture, TheWinPaysTheCountsWholeStepsAtOnceAndTheCountShowsThe
         EXPECT_EQ(saved->level, 5);
         EXPECT_EQ(gc.winPaid(), c.paid);
         EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before));
-        EXPECT_EQ(gc.CoinsWinText->text, "0");
+        EXPECT_EQ(gc.CoinsWinText->text, std::to_string(c.paid)) << "all paid, none counted yet";
         frames(60 * 3);  // the count starts
         // 0.05 s frames: each 0.04 s wait of the count ends on the next frame.
-        for (int i = 0; i < 100; ++i)
+        // What is left to count and the total add up to the balance throughout.
+        for (int i = 0; i < 100; ++i) {
             world->advance(0.05f);
+            EXPECT_EQ(std::stoll(gc.CoinsWinText->text) + std::stoll(gc.AllCoinsText->text),
+                      before + c.paid)
+                << gc.CoinsWinText->text << " left, total " << gc.AllCoinsText->text;
+            EXPECT_EQ(gc.CoinsWin, std::stoi(gc.CoinsWinText->text));
+        }
         EXPECT_EQ(Singleton::_instance->coins, before + c.paid) << "nothing paid twice";
         EXPECT_EQ(gc.AllCoinsText->text, std::to_string(before + c.paid));
         EXPECT_EQ(gc.CoinsWinText->text, "0");

@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/camera/camera_brain.h"
 #include "engine/nav/nav_system.h"
@@ -110,7 +114,7 @@ TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelWithFiftyCoinsAndC
 
     ASSERT_TRUE(until([&] { return active(kWin); }, 2));
     EXPECT_NEAR(now() - kill, 1.5, 0.02);
-    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0");
+    EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "50") << "all 50 still to count";
     EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of 50");
     EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), std::to_string(coinsBefore))
         << "the count starts from the balance before the win";
@@ -146,6 +150,70 @@ TEST_F(LevelFlow, AWinRaisesGameWinThreeTimesSavesTheNextLevelWithFiftyCoinsAndC
     EXPECT_EQ(wins.times.size(), 3u);
     EXPECT_EQ(profile().coins, coinsBefore + 50) << "the count pays nothing more";
     EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, coinsBefore + 50);
+}
+
+TEST_F(LevelFlow, OnEveryFrameOfTheWinPanelItsFiguresAddUpToTheSavedBalance) {
+    struct Case {
+        int level;
+        int paid;  // 50; a bonus base of 56 counted in whole steps of 5
+    };
+    const auto number = [](const std::string& text) -> std::optional<int> {
+        std::size_t used = 0;
+        try {
+            const int n = std::stoi(text, &used);
+            return used == text.size() ? std::optional<int>(n) : std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    for (const Case c : {Case{2, 50}, Case{6, 60}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        freshData();
+        if (c.level == 2) {
+            start();
+            toLevelScene();
+        } else {
+            startAtLevel(c.level);
+        }
+        play();
+        const int before = profile().coins;
+        downAll();
+        ASSERT_TRUE(until([&] { return active(kWin); }, 3));
+        std::vector<int> lefts;
+        int lastTotal = before;
+        // From the frame the panel is first seen until its count is over.
+        for (int frame = 0;; ++frame) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " of the panel");
+            const auto saved = SaveLoad::read(SaveLoad::filePath(*world)).data;
+            ASSERT_TRUE(saved);
+            ASSERT_EQ(saved->coins, before + c.paid) << "paid with the win, before the panel";
+            const auto left = number(text(std::string(kWin) + "/CoinsWin"));
+            const auto total = number(text(std::string(kWin) + "/AllCoins"));
+            ASSERT_TRUE(left && total);
+            EXPECT_EQ(*left + *total, saved->coins) << *left << " left to count, total " << *total;
+            EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of " + std::to_string(c.paid));
+            if (frame == 0) {
+                EXPECT_EQ(*left, c.paid);
+                EXPECT_EQ(*total, before) << "the total the player had before the win";
+            }
+            EXPECT_GE(*total, lastTotal) << "the total never goes back";
+            lastTotal = *total;
+            if (lefts.empty() || lefts.back() != *left)
+                lefts.push_back(*left);
+            if (control()->coinsCountedIn())
+                break;
+            ASSERT_LT(frame, 60 * 6) << "the count never ended";
+            frames(1);
+        }
+        // Every step of 5 seen, from what was paid down to 0 (10 steps for
+        // 50, 12 for the bonus base of 56: the count's pace is the base's).
+        std::vector<int> expected;
+        for (int v = c.paid; v >= 0; v -= 5)
+            expected.push_back(v);
+        EXPECT_EQ(lefts, expected);
+        EXPECT_EQ(lastTotal, profile().coins);
+        EXPECT_EQ(SaveLoad::read(SaveLoad::filePath(*world)).data->coins, before + c.paid);
+    }
 }
 
 TEST_F(LevelFlow, AQuitAnyTimeAfterTheWinKeepsTheNextLevelAndTheWinsCoins) {
@@ -421,6 +489,7 @@ TEST_F(LevelFlow, X3AtAnyMomentOfThePanelPays200InAllAndTheProgressScreenStillCo
         ASSERT_TRUE(until([&] { return GameControl::IsRewardedAfterWin; }, 2));
         EXPECT_EQ(profile().coins, 200);
         EXPECT_EQ(text(std::string(kWin) + "/AllCoins"), "200");
+        EXPECT_EQ(text(std::string(kWin) + "/CoinsWin"), "0") << "nothing left to count";
         EXPECT_EQ(text(std::string(kWin) + "/WinCoins"), "of 200");
         ASSERT_TRUE(until([&] { return active("GameControl/Canvas/BGspecialProgress"); }, 4));
         realSeconds(1.5);
