@@ -440,8 +440,12 @@ void GlRenderer::drawUi(const UiGeometry& ui) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTex_);
-        glUniform1i(p.uMode, b.distanceField ? 1 : 0);
+        // Plain colour needs no texture: sampling is the costliest part of a
+        // software rasteriser's interface pixel, and the result is the same.
+        const bool plain = !b.texture || b.texture == whiteTex_;
+        if (!plain)
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(p.uMode, plain ? 2 : b.distanceField ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
