@@ -125,7 +125,7 @@ void GlRenderer::releaseFrame() {
     glDeleteRenderbuffers(4, rbs);
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
     frameW_ = frameH_ = 0;
-    frameReady_ = false;
+    frameMade_ = frameReady_ = false;
 }
 
 bool GlRenderer::makeFrame(int w, int h) {
@@ -145,7 +145,11 @@ bool GlRenderer::makeFrame(int w, int h) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (!target(fbo_, color_, depth_, 1)) {
+    // Drawn into the window, a plain frame is needed only to resolve
+    // multisampling into: a multisampled frame resolves into a framebuffer
+    // of its own format, which the window's may not be.
+    const bool plain = !settings_.intoWindow || samples_ > 1;
+    if (plain && !target(fbo_, color_, depth_, 1)) {
         logLine("render: cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h));
         releaseFrame();
         return false;
@@ -160,6 +164,7 @@ bool GlRenderer::makeFrame(int w, int h) {
     }
     frameW_ = w;
     frameH_ = h;
+    frameMade_ = true;
     return true;
 }
 
@@ -175,7 +180,7 @@ void GlRenderer::beginFrame(int w, int h) {
     if (resample)
         samples_ = wantSamples_;
     wantSamples_ = 0;
-    if ((resample || w != frameW_ || h != frameH_ || !fbo_) && !makeFrame(w, h))
+    if ((resample || w != frameW_ || h != frameH_ || !frameMade_) && !makeFrame(w, h))
         return;
     ++frameCount_;
     drawCalls_ = 0;
@@ -299,7 +304,7 @@ void GlRenderer::drawRun(const InstanceRun& run) {
 }
 
 void GlRenderer::drawScene(const ScenePlan& plan) {
-    if (!fbo_)
+    if (!frameMade_)
         return;
     const Color bg = plan.background;
     glDepthMask(GL_TRUE);
@@ -410,7 +415,7 @@ void GlRenderer::drawScene(const ScenePlan& plan) {
 }
 
 void GlRenderer::drawUi(const UiGeometry& ui) {
-    if (!fbo_ || ui.vertices.empty())
+    if (!frameMade_ || ui.vertices.empty())
         return;
     const GlPrograms& p = *programs_;
     glDisable(GL_DEPTH_TEST);
@@ -455,11 +460,17 @@ void GlRenderer::drawUi(const UiGeometry& ui) {
 }
 
 void GlRenderer::endFrame() {
-    if (!fbo_)
+    if (!frameMade_)
         return;
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (settings_.intoWindow && fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
@@ -469,7 +480,7 @@ void GlRenderer::endFrame() {
 }
 
 void GlRenderer::blitToWindow(int w, int h) {
-    if (!frameReady_)
+    if (!frameReady_ || settings_.intoWindow)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -481,12 +492,12 @@ void GlRenderer::blitToWindow(int w, int h) {
 
 std::vector<uint8_t> GlRenderer::readFrame(int& w, int& h) {
     w = h = 0;
-    if (!frameReady_ || !fbo_)
+    if (!frameReady_)
         return {};
     w = frameW_;
     h = frameH_;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, settings_.intoWindow ? 0 : fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
