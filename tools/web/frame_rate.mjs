@@ -3,7 +3,8 @@
 // (the built-in player on shipped levels), and this prints the window's
 // statistics line, the CPU time each of Chromium's processes and the GPU
 // process's threads spent per frame, and how the canvas was set up.
-//   node tools/web/frame_rate.mjs URL [SCRIPT]     (SCRIPT: levels.txt)
+//   node tools/web/frame_rate.mjs URL [SCRIPT [QUERY]]   (SCRIPT: levels.txt;
+//   QUERY: more of the page's address, e.g. msaa=1)
 // Run under `taskset -c` to pin Chromium; tools/web/frame_rate.sh does it.
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -12,9 +13,9 @@ import path from 'node:path';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
-const [url, script = 'levels.txt'] = process.argv.slice(2);
+const [url, script = 'levels.txt', query = ''] = process.argv.slice(2);
 if (!url) {
-  console.error('usage: node frame_rate.mjs URL [SCRIPT]');
+  console.error('usage: node frame_rate.mjs URL [SCRIPT [QUERY]]');
   process.exit(2);
 }
 
@@ -103,7 +104,7 @@ page.on('console', (m) => {
 page.on('pageerror', (e) => notes.push('page error: ' + e.message));
 
 // Once the program runs, its canvas and WebGL context can be read.
-await page.goto(url + '?script=' + encodeURIComponent(script));
+await page.goto(url + '?script=' + encodeURIComponent(script) + (query ? '&' + query : ''));
 // Polled twice a second, not every frame: the page's own frames are measured.
 const poll = { polling: 500 };
 await page.waitForFunction(() => window.Module && Module.calledRun, { ...poll, timeout: 60000 });

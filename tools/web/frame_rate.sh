@@ -4,19 +4,22 @@
 # lets headless Chromium, pinned to two cores, play it with the built-in
 # player (tools/web/frame_rate.mjs). Given two pages, runs them in turn, A B
 # A B ..., so that a shared machine's load falls on both alike.
-#   tools/web/frame_rate.sh [--cores 0,1] [--runs N] [--script levels.txt] [SITE [SITE_B]]
+#   tools/web/frame_rate.sh [--cores 0,1] [--runs N] [--script levels.txt] [--query msaa=1]
+#                           [SITE [SITE_B]]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cores=0,1
 runs=1
 script=levels.txt
+query=
 sites=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --cores) cores="$2"; shift 2 ;;
         --runs) runs="$2"; shift 2 ;;
         --script) script="$2"; shift 2 ;;
-        -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+        --query) query="$2"; shift 2 ;;
+        -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
         -*) echo "frame_rate.sh: unknown option $1" >&2; exit 2 ;;
         *) sites+=("$(cd "$1" && pwd)"); shift ;;
     esac
@@ -52,7 +55,7 @@ for run in $(seq "$runs"); do
     for i in "${!sites[@]}"; do
         echo "== run $run, ${sites[$i]} (load average $(cut -d' ' -f1-3 /proc/loadavg))"
         NODE_PATH="$modules" taskset -c "$cores" node "$ROOT/tools/web/frame_rate.mjs" \
-            "${urls[$i]}" "$script" || status=1
+            "${urls[$i]}" "$script" "$query" || status=1
     done
 done
 exit "$status"
