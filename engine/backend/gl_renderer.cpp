@@ -130,12 +130,15 @@ void GlRenderer::releaseFrame() {
 
 bool GlRenderer::makeFrame(int w, int h) {
     releaseFrame();
+    // Drawn into the window, the frame takes the format of WebGL's canvas
+    // without alpha, so that multisampling can resolve straight into it.
+    const GLenum colorFormat = settings_.intoWindow ? GL_RGB8 : GL_RGBA8;
     auto target = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w,
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, colorFormat, w,
                                          h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glGenRenderbuffers(1, &depth);
@@ -145,15 +148,13 @@ bool GlRenderer::makeFrame(int w, int h) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    // Drawn into the window, a plain frame is needed only to resolve
-    // multisampling into: a multisampled frame resolves into a framebuffer
-    // of its own format, which the window's may not be.
-    const bool plain = !settings_.intoWindow || samples_ > 1;
-    if (plain && !target(fbo_, color_, depth_, 1)) {
+    auto cannot = [&] {
         logLine("render: cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h));
         releaseFrame();
         return false;
-    }
+    };
+    if (!settings_.intoWindow && !target(fbo_, color_, depth_, 1))
+        return cannot();
     if (samples_ > 1 && !target(msFbo_, msColor_, msDepth_, samples_)) {
         logLine("render: no multisampling at " + std::to_string(samples_) + " samples");
         samples_ = 1;
@@ -162,10 +163,28 @@ bool GlRenderer::makeFrame(int w, int h) {
         glDeleteRenderbuffers(2, rbs);
         msFbo_ = msColor_ = msDepth_ = 0;
     }
+    // A resolve needs the same format on both sides; a window whose format
+    // differs gets the frame through a plain one, resolved into and copied.
+    if (settings_.intoWindow && msFbo_ && !resolvesIntoWindow(w, h)) {
+        logLine("render: multisampling resolves through a copy into this window");
+        if (!target(fbo_, color_, depth_, 1))
+            return cannot();
+    }
     frameW_ = w;
     frameH_ = h;
     frameMade_ = true;
     return true;
+}
+
+bool GlRenderer::resolvesIntoWindow(int w, int h) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
 }
 
 void GlRenderer::setSamples(int samples) {

@@ -85,6 +85,8 @@ private:
     GpuMesh* upload(const SceneDraw& d);
     void evictStaleMeshes();
     bool makeFrame(int w, int h);
+    /// Whether the multisampled frame resolves into the window (same format).
+    bool resolvesIntoWindow(int w, int h);
     void releaseFrame();
     /// Instances of one mesh's sub-mesh drawn together.
     struct InstanceRun {
@@ -104,7 +106,8 @@ private:
     uint32_t instanceVbo_ = 0;
     std::vector<float> instances_;
     // The frame: a multisampled target drawn into, resolved into a plain one
-    // (the window's own framebuffer, 0, when drawing into the window).
+    // (the window's own framebuffer, 0, when drawing into the window, unless
+    // the window cannot take the resolve).
     uint32_t msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0;
     int frameW_ = 0, frameH_ = 0, samples_ = 1, maxSamples_ = 1, wantSamples_ = 0;

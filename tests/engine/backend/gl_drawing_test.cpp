@@ -27,10 +27,17 @@ struct Pixel {
     int r, g, b;
 };
 
-/// Every case is drawn both ways the renderer has: into its offscreen frame
-/// copied to the window (the desktop), and straight into the window (the
-/// browser's canvas, which needs the window's depth buffer).
-class GlDrawingTest : public RenderFixture, public ::testing::WithParamInterface<bool> {
+/// Where the frame is drawn: into the renderer's offscreen frame copied to
+/// the window (the desktop), or straight into the window (the browser's
+/// canvas, which needs the window's depth buffer); with or without
+/// multisampling, which draws offscreen and resolves into either.
+struct FrameTarget {
+    const char* name;
+    bool intoWindow;
+    int samples;
+};
+
+class GlDrawingTest : public RenderFixture, public ::testing::WithParamInterface<FrameTarget> {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -38,11 +45,12 @@ protected:
         Window::Options o;
         o.width = 64;
         o.height = 64;
-        o.drawnInto = GetParam();
+        o.drawnInto = GetParam().intoWindow;
         window = Window::open(o, error);
         if (!window)
             GTEST_SKIP() << "no OpenGL window here: " << error;
-        gl = GlRenderer::create({1, {-0.35f, 0.85f, -0.45f}, GetParam()}, error);
+        gl = GlRenderer::create(
+            {GetParam().samples, {-0.35f, 0.85f, -0.45f}, GetParam().intoWindow}, error);
         ASSERT_TRUE(gl) << error;
         registerUiComponents(registry);
         ui = &ensureUiSystem(world);
@@ -283,9 +291,13 @@ TEST_P(GlDrawingTest, AMeshRewrittenEveryFrameShowsItsLatestShape) {
     EXPECT_NE(pixel(32 - 13, 34).g, 255) << "an emptied mesh draws nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTargets, GlDrawingTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "IntoTheWindow" : "Offscreen";
+INSTANTIATE_TEST_SUITE_P(FrameTargets, GlDrawingTest,
+                         ::testing::Values(FrameTarget{"Offscreen", false, 1},
+                                           FrameTarget{"OffscreenMultisampled", false, 4},
+                                           FrameTarget{"IntoTheWindow", true, 1},
+                                           FrameTarget{"IntoTheWindowMultisampled", true, 4}),
+                         [](const ::testing::TestParamInfo<FrameTarget>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace
