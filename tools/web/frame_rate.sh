@@ -3,15 +3,18 @@
 # page (build-web/site unless told) with tools/web's scripts beside it and
 # lets headless Chromium, pinned to two cores, play it with the built-in
 # player (tools/web/frame_rate.mjs). Given two pages, runs them in turn, A B
-# A B ..., so that a shared machine's load falls on both alike.
+# A B ..., so that a shared machine's load falls on both alike. With
+# --shot PREFIX it also writes the same frame of level 2 from each page
+# (tools/web/frame_shot.mjs) to PREFIX-1.png, PREFIX-2.png, to compare.
 #   tools/web/frame_rate.sh [--cores 0,1] [--runs N] [--script levels.txt] [--query msaa=1]
-#                           [SITE [SITE_B]]
+#                           [--shot PREFIX] [SITE [SITE_B]]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cores=0,1
 runs=1
 script=levels.txt
 query=
+shot=
 sites=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -19,7 +22,8 @@ while [ $# -gt 0 ]; do
         --runs) runs="$2"; shift 2 ;;
         --script) script="$2"; shift 2 ;;
         --query) query="$2"; shift 2 ;;
-        -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+        --shot) shot="$2"; shift 2 ;;
+        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
         -*) echo "frame_rate.sh: unknown option $1" >&2; exit 2 ;;
         *) sites+=("$(cd "$1" && pwd)"); shift ;;
     esac
@@ -51,6 +55,12 @@ for i in "${!sites[@]}"; do
     urls+=("http://127.0.0.1:$(cat "$WORK/port$i")/")
 done
 status=0
+if [ -n "$shot" ]; then
+    for i in "${!sites[@]}"; do
+        NODE_PATH="$modules" taskset -c "$cores" node "$ROOT/tools/web/frame_shot.mjs" \
+            "${urls[$i]}" "$shot-$((i + 1)).png" "$query" || status=1
+    done
+fi
 for run in $(seq "$runs"); do
     for i in "${!sites[@]}"; do
         echo "== run $run, ${sites[$i]} (load average $(cut -d' ' -f1-3 /proc/loadavg))"
