@@ -26,7 +26,7 @@ public:
         /// Synchronise buffer swaps with the display when it can.
         bool vsync = true;
         /// A depth buffer and contents kept until the next frame, for a
-        /// renderer that draws straight into the window (gl.h).
+        /// renderer that draws straight into the window (frame_target.h).
         bool drawnInto = kFrameIsWindow;
     };
 
