@@ -37,6 +37,10 @@ struct FrameTarget {
     int samples;
 };
 
+void PrintTo(const FrameTarget& target, std::ostream* os) {
+    *os << target.name;
+}
+
 class GlDrawingTest : public RenderFixture, public ::testing::WithParamInterface<FrameTarget> {
 protected:
     void SetUp() override {
