@@ -86,10 +86,12 @@ void main() {
 const char* kUiFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;  // 0 picture, 1 distance-field text
+uniform int uMode;  // 0 picture, 1 distance-field text, 2 plain colour
 out vec4 frag;
 void main() {
-    if (uMode == 1) {
+    if (uMode == 2) {
+        frag = vColor;
+    } else if (uMode == 1) {
         float d = texture(uTex, vUv).r;
         float w = max(fwidth(d) * 0.7, 1e-3);
         frag = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));

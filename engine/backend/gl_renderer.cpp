@@ -125,17 +125,20 @@ void GlRenderer::releaseFrame() {
     glDeleteRenderbuffers(4, rbs);
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
     frameW_ = frameH_ = 0;
-    frameReady_ = false;
+    frameMade_ = frameReady_ = false;
 }
 
 bool GlRenderer::makeFrame(int w, int h) {
     releaseFrame();
+    // Drawn into the window, the frame takes the format of WebGL's canvas
+    // without alpha, so that multisampling can resolve straight into it.
+    const GLenum colorFormat = settings_.intoWindow ? GL_RGB8 : GL_RGBA8;
     auto target = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w,
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, colorFormat, w,
                                          h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glGenRenderbuffers(1, &depth);
@@ -145,11 +148,13 @@ bool GlRenderer::makeFrame(int w, int h) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (!target(fbo_, color_, depth_, 1)) {
+    auto cannot = [&] {
         logLine("render: cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h));
         releaseFrame();
         return false;
-    }
+    };
+    if (!settings_.intoWindow && !target(fbo_, color_, depth_, 1))
+        return cannot();
     if (samples_ > 1 && !target(msFbo_, msColor_, msDepth_, samples_)) {
         logLine("render: no multisampling at " + std::to_string(samples_) + " samples");
         samples_ = 1;
@@ -158,9 +163,28 @@ bool GlRenderer::makeFrame(int w, int h) {
         glDeleteRenderbuffers(2, rbs);
         msFbo_ = msColor_ = msDepth_ = 0;
     }
+    // A resolve needs the same format on both sides; a window whose format
+    // differs gets the frame through a plain one, resolved into and copied.
+    if (settings_.intoWindow && msFbo_ && !resolvesIntoWindow(w, h)) {
+        logLine("render: multisampling resolves through a copy into this window");
+        if (!target(fbo_, color_, depth_, 1))
+            return cannot();
+    }
     frameW_ = w;
     frameH_ = h;
+    frameMade_ = true;
     return true;
+}
+
+bool GlRenderer::resolvesIntoWindow(int w, int h) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
 }
 
 void GlRenderer::setSamples(int samples) {
@@ -175,7 +199,7 @@ void GlRenderer::beginFrame(int w, int h) {
     if (resample)
         samples_ = wantSamples_;
     wantSamples_ = 0;
-    if ((resample || w != frameW_ || h != frameH_ || !fbo_) && !makeFrame(w, h))
+    if ((resample || w != frameW_ || h != frameH_ || !frameMade_) && !makeFrame(w, h))
         return;
     ++frameCount_;
     drawCalls_ = 0;
@@ -299,7 +323,7 @@ void GlRenderer::drawRun(const InstanceRun& run) {
 }
 
 void GlRenderer::drawScene(const ScenePlan& plan) {
-    if (!fbo_)
+    if (!frameMade_)
         return;
     const Color bg = plan.background;
     glDepthMask(GL_TRUE);
@@ -410,7 +434,7 @@ void GlRenderer::drawScene(const ScenePlan& plan) {
 }
 
 void GlRenderer::drawUi(const UiGeometry& ui) {
-    if (!fbo_ || ui.vertices.empty())
+    if (!frameMade_ || ui.vertices.empty())
         return;
     const GlPrograms& p = *programs_;
     glDisable(GL_DEPTH_TEST);
@@ -440,8 +464,12 @@ void GlRenderer::drawUi(const UiGeometry& ui) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTex_);
-        glUniform1i(p.uMode, b.distanceField ? 1 : 0);
+        // Plain colour needs no texture: sampling is the costliest part of a
+        // software rasteriser's interface pixel, and the result is the same.
+        const bool plain = !b.texture || b.texture == whiteTex_;
+        if (!plain)
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(p.uMode, plain ? 2 : b.distanceField ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
@@ -451,11 +479,17 @@ void GlRenderer::drawUi(const UiGeometry& ui) {
 }
 
 void GlRenderer::endFrame() {
-    if (!fbo_)
+    if (!frameMade_)
         return;
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (settings_.intoWindow && fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
@@ -465,7 +499,7 @@ void GlRenderer::endFrame() {
 }
 
 void GlRenderer::blitToWindow(int w, int h) {
-    if (!frameReady_)
+    if (!frameReady_ || settings_.intoWindow)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -477,12 +511,12 @@ void GlRenderer::blitToWindow(int w, int h) {
 
 std::vector<uint8_t> GlRenderer::readFrame(int& w, int& h) {
     w = h = 0;
-    if (!frameReady_ || !fbo_)
+    if (!frameReady_)
         return {};
     w = frameW_;
     h = frameH_;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, settings_.intoWindow ? 0 : fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

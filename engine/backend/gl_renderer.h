@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/frame_target.h"
 #include "engine/math/color.h"
 #include "engine/math/vec3.h"
 
@@ -29,6 +30,11 @@ public:
         int samples = 4;
         /// Direction towards the key light, world space.
         Vec3 lightDirection{-0.35f, 0.85f, -0.45f};
+        /// Draw straight into the window's framebuffer (frame_target.h),
+        /// which then needs a depth buffer and must keep its contents until
+        /// the next frame (readFrame reads it back). Multisampling still
+        /// draws offscreen and resolves into the window.
+        bool intoWindow = kFrameIsWindow;
     };
 
     /// Needs a current OpenGL 3.3 (or later) core context. Null with a
@@ -47,7 +53,8 @@ public:
     void drawUi(const UiGeometry& ui);
     /// Resolves the frame; it stays readable until the next beginFrame.
     void endFrame();
-    /// Copies the finished frame into the window's back buffer of `w` x `h`.
+    /// Copies the finished frame into the window's back buffer of `w` x `h`
+    /// (nothing to do when it was drawn there).
     void blitToWindow(int w, int h);
 
     /// RGBA pixels of the last finished frame, top row first; empty (with
@@ -78,6 +85,8 @@ private:
     GpuMesh* upload(const SceneDraw& d);
     void evictStaleMeshes();
     bool makeFrame(int w, int h);
+    /// Whether the multisampled frame resolves into the window (same format).
+    bool resolvesIntoWindow(int w, int h);
     void releaseFrame();
     /// Instances of one mesh's sub-mesh drawn together.
     struct InstanceRun {
@@ -96,11 +105,13 @@ private:
     uint32_t uiVao_ = 0, uiVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, whiteTex_ = 0;
     uint32_t instanceVbo_ = 0;
     std::vector<float> instances_;
-    // The frame: a multisampled target drawn into, resolved into a plain one.
+    // The frame: a multisampled target drawn into, resolved into a plain one
+    // (the window's own framebuffer, 0, when drawing into the window, unless
+    // the window cannot take the resolve).
     uint32_t msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0;
     int frameW_ = 0, frameH_ = 0, samples_ = 1, maxSamples_ = 1, wantSamples_ = 0;
-    bool frameReady_ = false;
+    bool frameMade_ = false, frameReady_ = false;
     int64_t frameCount_ = 0, framesFinished_ = 0;
     int drawCalls_ = 0;
     float viewProj_[16] = {};

@@ -4,6 +4,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 
@@ -92,8 +95,9 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The game draws into its own frame; the window only receives copies.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The game draws into its own frame and the window only receives
+    // copies, unless the renderer draws into the window itself.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.drawnInto ? 24 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
@@ -105,6 +109,24 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // SDL cannot ask WebGL to keep the drawing buffer, which screenshots of a
+    // frame drawn into the canvas need: the context is made here first with
+    // what the renderer wants, and SDL's request then receives that one. No
+    // browser-side antialiasing or alpha: the renderer multisamples itself,
+    // and the page behind the canvas never shows through.
+    EM_ASM(
+        {
+            Module['canvas'].getContext('webgl2', {
+                alpha : false,
+                depth : !!$0,
+                stencil : false,
+                antialias : false,
+                preserveDrawingBuffer : !!$0
+            });
+        },
+        options.drawnInto ? 1 : 0);
+#endif
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
         error = std::string(kGles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") +

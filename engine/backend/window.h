@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/frame_target.h"
 #include "engine/backend/pointer_ids.h"
 #include "engine/backend/window_event.h"
 
@@ -24,6 +25,9 @@ public:
         bool resizable = true;
         /// Synchronise buffer swaps with the display when it can.
         bool vsync = true;
+        /// A depth buffer and contents kept until the next frame, for a
+        /// renderer that draws straight into the window (frame_target.h).
+        bool drawnInto = kFrameIsWindow;
     };
 
     /// Opens the window; null with a message when there is no display or no

@@ -1,5 +1,5 @@
 // The page around the game: the command line from the address
-// (?script=NAME, ?seed=N, ?bot=1), the script's output lines into
+// (?script=NAME, ?seed=N, ?bot=1, ?msaa=N), the script's output lines into
 // <pre id="output"> and the console, the outcome in the title, saves kept in
 // the browser's IndexedDB, and sound started on the first touch or click.
 'use strict';
@@ -24,6 +24,12 @@
   if (params.get('bot') === '1') args.push('--bot');
   const scriptName = params.get('script');
   if (scriptName) args.push('--script', scriptPath);
+  // ?msaa=N: the multisampling, as SIGHTLINE_MSAA sets it on the desktop
+  // (1 = none); for measurements.
+  const msaa = params.get('msaa');
+  function setEnvironment() {
+    if (msaa && /^[1-8]$/.test(msaa)) ENV.SIGHTLINE_MSAA = msaa;
+  }
 
   // Saves live in memory and are copied to IndexedDB after each one (a save
   // is written whole and renamed into place; a preference file is closed),
@@ -167,7 +173,7 @@
     arguments: args,
     print: emit,
     printErr: (line) => console.warn(line),
-    preRun: [loadSaves, loadScript],
+    preRun: [setEnvironment, loadSaves, loadScript],
     onExit: (status) => {
       sync();
       finish(status === 0);

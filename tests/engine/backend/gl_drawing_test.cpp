@@ -27,7 +27,21 @@ struct Pixel {
     int r, g, b;
 };
 
-class GlDrawingTest : public RenderFixture {
+/// Where the frame is drawn: into the renderer's offscreen frame copied to
+/// the window (the desktop), or straight into the window (the browser's
+/// canvas, which needs the window's depth buffer); with or without
+/// multisampling, which draws offscreen and resolves into either.
+struct FrameTarget {
+    const char* name;
+    bool intoWindow;
+    int samples;
+};
+
+void PrintTo(const FrameTarget& target, std::ostream* os) {
+    *os << target.name;
+}
+
+class GlDrawingTest : public RenderFixture, public ::testing::WithParamInterface<FrameTarget> {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -35,10 +49,12 @@ protected:
         Window::Options o;
         o.width = 64;
         o.height = 64;
+        o.drawnInto = GetParam().intoWindow;
         window = Window::open(o, error);
         if (!window)
             GTEST_SKIP() << "no OpenGL window here: " << error;
-        gl = GlRenderer::create({1, {-0.35f, 0.85f, -0.45f}}, error);
+        gl = GlRenderer::create(
+            {GetParam().samples, {-0.35f, 0.85f, -0.45f}, GetParam().intoWindow}, error);
         ASSERT_TRUE(gl) << error;
         registerUiComponents(registry);
         ui = &ensureUiSystem(world);
@@ -86,7 +102,7 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(GlDrawingTest, FrontFacesAreDrawnBackFacesCulledAndMirroringKeepsThem) {
+TEST_P(GlDrawingTest, FrontFacesAreDrawnBackFacesCulledAndMirroringKeepsThem) {
     int w = 0, h = 0;
     EXPECT_TRUE(gl->readFrame(w, h).empty()) << "nothing before the first frame";
     // Two triangles over the centre of the view: a green one facing the
@@ -123,7 +139,38 @@ TEST_F(GlDrawingTest, FrontFacesAreDrawnBackFacesCulledAndMirroringKeepsThem) {
     EXPECT_EQ(gl->framesFinished(), 3);
 }
 
-TEST_F(GlDrawingTest, FansBlendOverTheFloorAndShadowsDarkenIt) {
+TEST_P(GlDrawingTest, TheNearerSurfaceHidesTheFartherInEitherDrawingOrder) {
+    // Two triangles facing the camera over the centre of the view, red at 2
+    // units and green at 3, drawn in both orders: without a depth buffer the
+    // one drawn last would cover the other.
+    auto triangle = [&](const std::string& name, float z, Color c) {
+        auto mesh = std::make_shared<Mesh>(name);
+        mesh->setVertices({{0, 1, z}, {1, -1, z}, {-1, -1, z}});
+        EXPECT_TRUE(mesh->setColors({c, c, c}));
+        EXPECT_TRUE(mesh->setTriangles({0, 1, 2}));
+        mesh->recalculateNormals();
+        Object& o = world.createObject(name);
+        o.addComponent<MeshFilter>().setSharedMesh(mesh);
+        o.addComponent<MeshRenderer>().setSharedMaterial(material(Color::white(), "Unlit"));
+        return &o;
+    };
+    for (bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "the near one drawn first" : "the far one drawn first");
+        Object* a =
+            nearFirst ? triangle("Near", 2, Color::red()) : triangle("Far", 3, Color::green());
+        Object* b =
+            nearFirst ? triangle("Far", 3, Color::green()) : triangle("Near", 2, Color::red());
+        frames(1);
+        Pixel centre = pixel(32, 34);
+        EXPECT_EQ(centre.r, 255) << "the near one shows";
+        EXPECT_EQ(centre.g, 0) << "the far one is hidden";
+        world.destroy(*a);
+        world.destroy(*b);
+        frames(1);
+    }
+}
+
+TEST_P(GlDrawingTest, FansBlendOverTheFloorAndShadowsDarkenIt) {
     // Look straight down at a white floor.
     camera->transform().setPositionAndRotation({0, 5, 0}, Quat::euler(90, 0, 0));
     MeshRenderer& floor = cubeAt({0, -0.5f, 0});
@@ -161,7 +208,7 @@ TEST_F(GlDrawingTest, FansBlendOverTheFloorAndShadowsDarkenIt) {
     EXPECT_EQ(pixel(32, 5).r, 255) << "untouched far from it";
 }
 
-TEST_F(GlDrawingTest, TheInterfaceIsDrawnOverTheSceneWithYUp) {
+TEST_P(GlDrawingTest, TheInterfaceIsDrawnOverTheSceneWithYUp) {
     Object& canvas = world.createObject("Canvas");
     canvas.addComponent<Canvas>().referenceResolution = {64, 64};
     Object& corner = canvas.addChild(world.createDetached("Corner"));
@@ -177,7 +224,7 @@ TEST_F(GlDrawingTest, TheInterfaceIsDrawnOverTheSceneWithYUp) {
     EXPECT_EQ(topLeft.b, 255);
 }
 
-TEST_F(GlDrawingTest, AMaskCutsTheInterfaceDrawnBelowIt) {
+TEST_P(GlDrawingTest, AMaskCutsTheInterfaceDrawnBelowIt) {
     Object& canvas = world.createObject("Canvas");
     canvas.addComponent<Canvas>().referenceResolution = {64, 64};
     // A 32 x 32 mask at the bottom left over a 64-wide green bar.
@@ -206,7 +253,7 @@ TEST_F(GlDrawingTest, AMaskCutsTheInterfaceDrawnBelowIt) {
 namespace sl::test {
 namespace {
 
-TEST_F(GlDrawingTest, AMeshRewrittenEveryFrameShowsItsLatestShape) {
+TEST_P(GlDrawingTest, AMeshRewrittenEveryFrameShowsItsLatestShape) {
     // One mesh whose contents change from frame to frame, as a vision cone's
     // does: moved, grown past its first size, shrunk, emptied and refilled.
     auto mesh = std::make_shared<Mesh>("changing");
@@ -247,6 +294,15 @@ TEST_F(GlDrawingTest, AMeshRewrittenEveryFrameShowsItsLatestShape) {
     frames(1);
     EXPECT_NE(pixel(32 - 13, 34).g, 255) << "an emptied mesh draws nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameTargets, GlDrawingTest,
+                         ::testing::Values(FrameTarget{"Offscreen", false, 1},
+                                           FrameTarget{"OffscreenMultisampled", false, 4},
+                                           FrameTarget{"IntoTheWindow", true, 1},
+                                           FrameTarget{"IntoTheWindowMultisampled", true, 4}),
+                         [](const ::testing::TestParamInfo<FrameTarget>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace sl::test
