@@ -37,8 +37,10 @@ constexpr double kMaxFrameSeconds = 0.1;
 /// multisampling, and the busy time (ms, median) that is too slow for 60 fps.
 constexpr size_t kQualityWindow = 120;
 constexpr float kSlowFrameMs = 14.5f;
-/// In a browser, the frame interval (ms, median) below 50 fps.
-constexpr float kSlowBrowserFrameMs = 20.0f;
+/// In a browser, the frame interval (ms, median) below 57 fps: the page is
+/// paced by the display, so a frame that misses 60 shows as a longer interval,
+/// and multisampling is the dearest part of a software driver's frame.
+constexpr float kSlowBrowserFrameMs = 17.5f;
 
 /// How long the window's size must hold before frames are shown again: a
 /// window dragged through many sizes is not swapped at each of them.
