@@ -79,10 +79,11 @@ def special_progress():
             obj("Bar", [rect((0.5, 0.5), (0, 120), (200, 200)),
                         image("#ffffffff", raycast=False, imageType="Filled",
                               fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
+            # A word's width apart, so the count does not read as part of the label.
             obj("Steps", [rect((0.5, 0.5), (0, -30), (300, 50))], [
-                label("Label", "Videos to go:", 26, rect((0.5, 0.5), (-40, 0), (200, 50)),
+                label("Label", "Videos to go:", 26, rect((0.5, 0.5), (-50, 0), (200, 50)),
                       "#c8d1dcff", align="MiddleRight"),
-                label("Value", "0", 32, rect((0.5, 0.5), (90, 0), (60, 50)), align="MiddleLeft"),
+                label("Value", "0", 32, rect((0.5, 0.5), (96, 0), (60, 50)), align="MiddleLeft"),
             ]),
             button("Watch", "Watch a video", [call(item + ":ProgressManager", "WatchVideo")],
                    rect((0.5, 0.5), (0, -130), (320, 90)), color="#f39c12ff", caption_size=30),

@@ -2,7 +2,7 @@
 // list the renderer would draw: every control is on the screen and nothing
 // else lies over it (or it sits wholly behind a full-screen backdrop, out of
 // play), every text fits its box, is large enough to read and is not drawn
-// into the letters of another text, and a screen
+// into the letters of another text nor run up against one on its line, and a screen
 // meant to be opaque lets nothing of the screens below show through.
 #pragma once
 
@@ -245,12 +245,40 @@ private:
             for (std::size_t b = a + 1; b < inked.size(); ++b) {
                 const auto& [i, inkA] = inked[a];
                 const auto& [j, inkB] = inked[b];
-                if (!overlaps(inkA, inkB) || covered(i, inkA) || covered(j, inkB))
+                if (covered(i, inkA) || covered(j, inkB))
                     continue;
-                ADD_FAILURE() << items[i].graphic->object().path() << " and "
-                              << items[j].graphic->object().path() << " are drawn over each other";
+                if (overlaps(inkA, inkB)) {
+                    ADD_FAILURE() << items[i].graphic->object().path() << " and "
+                                  << items[j].graphic->object().path()
+                                  << " are drawn over each other";
+                } else if (runTogether(inkA, inkB) &&
+                           !joined(inkA.x < inkB.x ? items[i] : items[j],
+                                   inkA.x < inkB.x ? items[j] : items[i])) {
+                    ADD_FAILURE() << items[i].graphic->object().path() << " and "
+                                  << items[j].graphic->object().path()
+                                  << " run together on one line, read as one text";
+                }
             }
         }
+    }
+
+    /// Two texts side by side on one line with less than a narrow letter's
+    /// width between them ("Videos to go:2").
+    static bool runTogether(const Rect2& a, const Rect2& b) {
+        const float top = std::max(a.y, b.y);
+        const float bottom = std::min(a.y + a.height, b.y + b.height);
+        const float lower = std::min(a.height, b.height);
+        if (bottom - top < 0.5f * lower)
+            return false;
+        const float gap = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
+        return gap >= 0 && gap < 0.25f * lower;
+    }
+
+    /// A pair laid out to read as one, joined by a slash ("3" "/5").
+    static bool joined(const UiDrawItem& left, const UiDrawItem& right) {
+        const std::string& a = static_cast<const Text*>(left.graphic)->text;
+        const std::string& b = static_cast<const Text*>(right.graphic)->text;
+        return a.ends_with('/') || b.starts_with('/');
     }
 
     static void checkOpaque(const std::vector<UiDrawItem>& items, const Opaque& screen,

@@ -59,6 +59,16 @@ protected:
             frames(2);
             checkScreen(entry + ", tab " + kind);
         }
+        // A fresh player's coins buy no hat: the card says so over its price.
+        const std::string cap = shop + "/List/Viewport/Content/Cap";
+        ASSERT_TRUE(press(shop + "/Tabs/hatButton").ok);
+        // Once the list has slid in.
+        ASSERT_TRUE(until([&] { return press(cap + "/Buy").ok; }, 2));
+        ASSERT_TRUE(active(cap + "/NoCoins"));
+        checkScreen(entry + ", a hat the coins do not buy");
+        EXPECT_TRUE(LayoutCheck::inSight(*world->system<UiSystem>(), cap + "/Icon"))
+            << entry << ": the hat stays in sight under its card's message";
+        frames(60);
         ASSERT_TRUE(press(shop + "/BuyMode").ok);
         frames(2);
         checkScreen(entry + ", all items", {{shop + "/BuyPanel", {shop + "/Coins"}}});
