@@ -13,11 +13,11 @@ def skin_menu():
     player as its shop character and a camera close on him."""
     shop = "SkinMenu/Canvas/Shop"
     return obj("SkinMenu", [], [
-        # In front of the player, looking below his feet: he stands in the
-        # top half, above the list.
+        # In front of the player, looking well below his feet: he stands
+        # wholly in the band between the title and the tab row.
         obj("Camera", [{"type": "VirtualCamera", "priority": 20, "follow": "Player",
-                        "followOffset": [0, 1.0, 7], "lookAt": "Player",
-                        "lookAtOffset": [0, -1.4, 0]}], position=[0, 1, 3]),
+                        "followOffset": [0, 1.0, 10], "lookAt": "Player",
+                        "lookAtOffset": [0, -2.8, 0]}], position=[0, 1, 3]),
         obj("Canvas", [canvas(5), stretch()], [
             # The row of ways out sits above the advert test panel's corner.
             shop_panel(shop, "Player", [call("LevelManager", "CloseSkinMenu")],
