@@ -225,8 +225,10 @@ def hud():
             label("LevelText", "Level 0", 36, rect((0.5, 0.5), (0, 0), (260, 70))),
         ]),
         obj("Cards", [stretch()], cards),
-        label("CardRequired", "A key card is needed", 30, rect((0.5, 0.5), (0, -100), (480, 60)),
-              "#f5c542ff", active=False),
+        # On a dark band of its own: the floors under it are light and dark.
+        obj("CardRequired", [rect((0.5, 0.5), (0, -100), (400, 64)),
+                             image("#0b1320d9", raycast=False, sprite="panel", imageType="Sliced")],
+            [label("Text", "A key card is needed", 30, stretch(), "#f5c542ff")], active=False),
         obj("Joystick", [rect((0, 0), (0, 210), (0, 420), (1, 0)), image("#00000000"),
                          {"type": "Joystick", "background": GC + "/Hud/Joystick/Ring",
                           "handle": GC + "/Hud/Joystick/Ring/Knob", "radius": 90}], [

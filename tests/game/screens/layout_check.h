@@ -114,6 +114,35 @@ public:
         return false;
     }
 
+    /// Every text shown under `path` (a screen drawn over the level being
+    /// played) lies on a picture of its own: the floors under the interface
+    /// are light in places and dark in others, and a bare text reads on
+    /// only some of them.
+    static void checkBackedOverField(UiSystem& ui, const std::string& path) {
+        const FontAtlas* atlas = font();
+        ASSERT_NE(atlas, nullptr) << "DejaVuSans.ttf is needed to measure the texts";
+        ui.present();
+        const std::vector<UiDrawItem> items = ui.drawList();
+        for (std::size_t at = 0; at < items.size(); ++at) {
+            const auto* text = dynamic_cast<const Text*>(items[at].graphic);
+            const std::string where = items[at].graphic->object().path();
+            if (!text || !(where == path || where.starts_with(path + "/")))
+                continue;
+            const std::optional<Rect2> ink = inkOf(ui, *atlas, items[at], *text);
+            if (!ink)
+                continue;
+            bool backed = false;
+            for (std::size_t j = 0; j < at && !backed; ++j) {
+                const UiDrawItem& under = items[j];
+                backed = !dynamic_cast<const Text*>(under.graphic) &&
+                         under.graphic->color.a * under.groupAlpha >= 0.3f &&
+                         shown(under).intersection(*ink) == *ink;
+            }
+            EXPECT_TRUE(backed) << where << " (\"" << text->text
+                                << "\") is drawn straight on the field";
+        }
+    }
+
 private:
     static const Graphic* firstGraphic(const Object& o) { return o.getComponent<Graphic>(); }
 

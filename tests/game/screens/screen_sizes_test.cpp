@@ -246,6 +246,27 @@ TEST_P(ScreenSizes, TheBonusLevelAndThePadView) {
     checkScreen("pad view, the next pad");
 }
 
+TEST_P(ScreenSizes, TheKeyCardNoticeAtALockedDoor) {
+    begin();
+    toStartScreen();
+    profile().level = 9;  // the first red door, between the start and the north
+    profile().save();
+    world->loadScene(9);
+    ASSERT_TRUE(until([&] { return world->activeScene() == 9; }, 2));
+    ASSERT_TRUE(until([&] { return active(kStart) && !active("Cover"); }, 4));
+    play();
+    UiSystem& ui = *world->system<UiSystem>();
+    LayoutCheck::checkBackedOverField(ui, "GameControl/Canvas/Hud");
+    const std::string notice = "GameControl/Canvas/Hud/CardRequired";
+    // Straight north from the start, behind the card carrier's back.
+    world->system<InputSystem>()->holdStick({0, 1});
+    ASSERT_TRUE(until([&] { return active(notice); }, 4));
+    world->system<InputSystem>()->releaseStick();
+    checkScreen("at the locked door");
+    EXPECT_TRUE(LayoutCheck::inSight(ui, notice + "/Text"));
+    LayoutCheck::checkBackedOverField(ui, "GameControl/Canvas/Hud");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
                          ::testing::Values(Vec2{900, 700}, Vec2{400, 900}, Vec2{1920, 1080},
                                            Vec2{1080, 2400}, Vec2{360, 640}),
