@@ -261,8 +261,10 @@ def start_screen():
                rect((0.5, 0.5), (0, -60), (380, 130)), color="#27ae60ff", caption_size=56),
         button("Skins", "Skins", [call("GameControl/Canvas/StartScreen:MainMenu", "LoadSkinScene")],
                rect((0.5, 0.5), (0, -220), (260, 90)), color="#2e86deff", caption_size=36),
+        # From the bottom's middle, as the wheel's button: on a wide window both
+        # stay either side of the play column instead of in the far corners.
         button("NoAds", "No ads", [call("GameControl/Canvas/StartScreen/NoAds:NoAdsButton", "ShowInter")],
-               rect((0, 0), (130, 110), (200, 80)), color="#7f8c8dff", caption_size=28,
+               rect((0.5, 0), (-140, 110), (200, 80)), color="#7f8c8dff", caption_size=28,
                extra_components=[{"type": "NoAdsButton"}]),
     ])
 
@@ -416,7 +418,7 @@ def start_screen_rewards(start):
         label("CoinsArriving", "+ coins!", 30, rect((1, 1), (-110, -110), (190, 44)), "#f5c542ff",
               active=False),
         button("Wheel", "Lucky wheel", [call(WS, "SetActive", "true")],
-               rect((1, 0), (-130, 110), (220, 80)), color="#9b59b6ff", caption_size=28),
+               rect((0.5, 0), (140, 110), (220, 80)), color="#9b59b6ff", caption_size=28),
         wheel_screen(),
     ]
 

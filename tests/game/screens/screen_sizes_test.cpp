@@ -91,6 +91,17 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
     checkScreen("terms");
     toStartScreen();
     checkScreen("start screen");
+    // The menu's column is laid out 540 units wide: a wide window keeps its
+    // buttons in it, by the play button, not out in the corners.
+    for (const char* name : {"Play", "NoAds", "Wheel"}) {
+        const UiSystem& ui = *world->system<UiSystem>();
+        const Object& o = find(std::string(kStart) + "/" + name);
+        const Rect2 r = ui.screenRect(o).value();
+        const float half = 270 * ui.scaleFactorOf(o);
+        const float middle = GetParam().x / 2;
+        EXPECT_GE(r.x, middle - half - 0.5f) << name << " lies out of the menu's column";
+        EXPECT_LE(r.x + r.width, middle + half + 0.5f) << name << " lies out of the menu's column";
+    }
 
     ASSERT_TRUE(tap("FreeCoin", "OnClick").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kStart) + "/CoinsArriving"); }, 10));
