@@ -46,7 +46,9 @@ def special_progress():
     textures = ["icons/special_iromman_weopen", "icons/special_hammer_thor",
                 "icons/special_shield_captainamerica", "icons/special_gogoweopen"]
     return obj("BGspecialProgress", [stretch()], [
-        obj("SpecialBar", [rect((0.5, 1), (0, -66), (520, 116)), image("#1e2a3aee"),
+        # Low enough to leave the win panel's chapter keys under it in sight,
+        # and opaque: the HUD's top bar is under it.
+        obj("SpecialBar", [rect((0.5, 1), (0, -42), (520, 76)), image("#1e2a3aff"),
                            {"type": "SpecialItemProgress", "Skin": "catalogue",
                             "IconItem": bar + "/Icon", "BarItem": bar + "/Fill",
                             "Bgprogress": offer, "gameControl": "GameControl",
@@ -56,16 +58,16 @@ def special_progress():
             # the bottom as the package's progress.
             # Go on at the left: the right of the top edge keeps the level's
             # pause and kill buttons, live under the win panel.
-            obj("Icon", [rect((1, 0.5), (-60, 0), (92, 92)),
+            obj("Icon", [rect((1, 0.5), (-50, 0), (66, 66)),
                          image("#ffffff40", raycast=False, preserveAspect=True)]),
-            obj("Fill", [rect((1, 0.5), (-60, 0), (92, 92)),
+            obj("Fill", [rect((1, 0.5), (-50, 0), (66, 66)),
                          image("#ffffffff", raycast=False, imageType="Filled",
                                fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
-            label("Title", "Special package", 26, rect((0.5, 0.5), (10, 16), (260, 36)), "#f5c542ff"),
-            label("Hint", "", 20, rect((0.5, 0.5), (10, -20), (260, 30)),
+            label("Title", "Special package", 26, rect((0.5, 0.5), (10, 14), (260, 34)), "#f5c542ff"),
+            label("Hint", "", 20, rect((0.5, 0.5), (10, -19), (260, 28)),
                   "#c8d1dcff"),
             button("Continue", "Go on", [call(bar + ":SpecialItemProgress", "OpenBgprogress")],
-                   rect((0, 0.5), (60, 0), (96, 70)), color="#27ae60ff", caption_size=24),
+                   rect((0, 0.5), (58, 0), (96, 62)), color="#27ae60ff", caption_size=24),
         ]),
         obj("ProgressItem", [stretch(), image(DIM),
                              {"type": "ProgressManager", "skins": "catalogue",

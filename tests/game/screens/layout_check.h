@@ -75,7 +75,7 @@ public:
             }
         }
         EXPECT_GT(controls, 0) << "no control on the screen";
-        checkTextsApart(items, inked);
+        checkTextsApart(items, inked, whole);
         for (const Opaque& screen : opaque)
             checkOpaque(items, screen, whole);
     }
@@ -258,7 +258,8 @@ private:
     /// tenth of it through (a screen or a bar over it) is out of sight and not
     /// counted.
     static void checkTextsApart(const std::vector<UiDrawItem>& items,
-                                const std::vector<std::pair<std::size_t, Rect2>>& inked) {
+                                const std::vector<std::pair<std::size_t, Rect2>>& inked,
+                                const Rect2& whole) {
         auto covered = [&](std::size_t at, const Rect2& ink) {
             for (std::size_t j = at + 1; j < items.size(); ++j) {
                 const UiDrawItem& other = items[j];
@@ -270,6 +271,25 @@ private:
             }
             return false;
         };
+        // A box over a text that is nearly, not wholly, opaque leaves the
+        // text ghosting through it (a screen's dimmed backdrop, a tinted box,
+        // lets what is under it show on purpose).
+        auto ghosting = [&](std::size_t at, const Rect2& ink) -> const UiDrawItem* {
+            for (std::size_t j = at + 1; j < items.size(); ++j) {
+                const UiDrawItem& other = items[j];
+                const float alpha = other.graphic->color.a * other.groupAlpha;
+                if (!dynamic_cast<const Text*>(other.graphic) && alpha >= 0.9f && alpha < 0.999f &&
+                    !fills(other, whole) && overlaps(shown(other), ink) &&
+                    !within(items[at].graphic->object(), other.graphic->object()))
+                    return &other;
+            }
+            return nullptr;
+        };
+        for (const auto& [at, ink] : inked) {
+            if (const UiDrawItem* over = ghosting(at, ink))
+                ADD_FAILURE() << items[at].graphic->object().path() << " shows through "
+                              << over->graphic->object().path();
+        }
         for (std::size_t a = 0; a < inked.size(); ++a) {
             for (std::size_t b = a + 1; b < inked.size(); ++b) {
                 const auto& [i, inkA] = inked[a];

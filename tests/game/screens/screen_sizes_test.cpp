@@ -42,6 +42,20 @@ protected:
         ui.present();
         LayoutCheck::check(ui, opaque);
     }
+    /// The chapter's keys shown over the win panel's card (one for each win
+    /// of the chapter so far), none of them under the package bar.
+    void keysInSight(const std::string& moment) {
+        int shown = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::string key = std::string(kWin) + "/Keys/Key" + std::to_string(i);
+            if (!active(key))
+                continue;
+            ++shown;
+            EXPECT_TRUE(LayoutCheck::inSight(*world->system<UiSystem>(), key))
+                << moment << ": key " << i;
+        }
+        EXPECT_GT(shown, 0) << moment << ": the win shows no key";
+    }
     UiResult press(std::string_view path) {
         return world->system<UiSystem>()->tapObject(find(path));
     }
@@ -177,10 +191,12 @@ TEST_P(ScreenSizes, TheFirstKillMessageAndTheWholeWinSequence) {
     realSeconds(3.5);
     ASSERT_TRUE(active(kBar));
     checkScreen("win panel, the count and the package bar");
+    keysInSight("win panel, the count and the package bar");
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kWin) + "/GreatJob"); }, 10));
     realSeconds(1);
     checkScreen("win panel after the x3 video");
+    keysInSight("win panel after the x3 video");
     ASSERT_TRUE(tap("SpecialItemProgress", "OpenBgprogress").ok);
     frames(2);
     ASSERT_TRUE(active("GameControl/Canvas/BGspecialProgress/ProgressItem"));
