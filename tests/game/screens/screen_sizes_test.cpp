@@ -6,6 +6,7 @@
 // opaque hide the screens below (see layout_check.h).
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/catalogue/skins.h"
 #include "tests/game/screens/layout_check.h"
@@ -154,6 +155,29 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
     checkScreen("loss panel, come in");
     EXPECT_FALSE(LayoutCheck::drawn(*world->system<UiSystem>(), kKill))
         << "the kill button shows through the loss panel";
+    // The stage's tumbling model, as its camera draws it, in the strip
+    // between the card and the advert banner (50 units at the bottom edge)
+    // all through its fall.
+    const UiSystem& ui = *world->system<UiSystem>();
+    const Object& card = find("GameControl/Canvas/LoosePanel/Card");
+    const float strip = ui.screenRect(card).value().y;  // from the bottom edge
+    const float banner = 50 * ui.scaleFactorOf(card);
+    const Camera* camera = Camera::main(*world);
+    ASSERT_NE(camera, nullptr);
+    float low = GetParam().y, high = 0;
+    for (int i = 0; i < 90; ++i) {
+        for (const auto& part : find("GameControl/Canvas/LoosePanel/Stage/Model").children()) {
+            const Vec3 at = part->transform().position();
+            for (const float dy : {-0.3f, 0.3f}) {
+                const float y = camera->worldToScreenPoint(at + Vec3{0, dy, 0}).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+        }
+        frames(1);
+    }
+    EXPECT_GT(low, banner) << "the fallen model is under the advert banner";
+    EXPECT_LT(high, strip) << "the model is behind the loss panel's card";
 }
 
 TEST_P(ScreenSizes, BothShopsInEveryTabWithTheirListsOfAllItems) {
