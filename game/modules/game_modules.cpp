@@ -53,6 +53,7 @@
 #include "game/screens/loading_animation.h"
 #include "game/screens/loss_cause.h"
 #include "game/screens/main_menu.h"
+#include "game/settings/close_on_back.h"
 #include "game/settings/pause_menu_opener.h"
 #include "game/settings/setting_canvas.h"
 #include "game/settings/setting_menu_controller.h"
@@ -137,6 +138,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<LoosePanelController>("LoosePanelController");
     registry.add<SettingCanvas>("SettingCanvas");
     registry.add<SettingMenuController>("SettingMenuController");
+    registry.add<CloseOnBack>("CloseOnBack");
     registry.add<PauseMenuOpener>("PauseMenuOpener");
     registry.add<CanvasMessageController>("CanvasMessageController");
     registry.add<GreatJobText>("GreatJobText");

@@ -225,8 +225,10 @@ def hud():
             label("LevelText", "Level 0", 36, rect((0.5, 0.5), (0, 0), (260, 70))),
         ]),
         obj("Cards", [stretch()], cards),
-        label("CardRequired", "A key card is needed", 30, rect((0.5, 0.5), (0, -100), (480, 60)),
-              "#f5c542ff", active=False),
+        # On a dark band of its own: the floors under it are light and dark.
+        obj("CardRequired", [rect((0.5, 0.5), (0, -100), (400, 64)),
+                             image("#0b1320d9", raycast=False, sprite="panel", imageType="Sliced")],
+            [label("Text", "A key card is needed", 30, stretch(), "#f5c542ff")], active=False),
         obj("Joystick", [rect((0, 0), (0, 210), (0, 420), (1, 0)), image("#00000000"),
                          {"type": "Joystick", "background": GC + "/Hud/Joystick/Ring",
                           "handle": GC + "/Hud/Joystick/Ring/Knob", "radius": 90}], [
@@ -259,8 +261,10 @@ def start_screen():
                rect((0.5, 0.5), (0, -60), (380, 130)), color="#27ae60ff", caption_size=56),
         button("Skins", "Skins", [call("GameControl/Canvas/StartScreen:MainMenu", "LoadSkinScene")],
                rect((0.5, 0.5), (0, -220), (260, 90)), color="#2e86deff", caption_size=36),
+        # From the bottom's middle, as the wheel's button: on a wide window both
+        # stay either side of the play column instead of in the far corners.
         button("NoAds", "No ads", [call("GameControl/Canvas/StartScreen/NoAds:NoAdsButton", "ShowInter")],
-               rect((0, 0), (130, 110), (200, 80)), color="#7f8c8dff", caption_size=28,
+               rect((0.5, 0), (-140, 110), (200, 80)), color="#7f8c8dff", caption_size=28,
                extra_components=[{"type": "NoAdsButton"}]),
     ])
 
@@ -414,7 +418,7 @@ def start_screen_rewards(start):
         label("CoinsArriving", "+ coins!", 30, rect((1, 1), (-110, -110), (190, 44)), "#f5c542ff",
               active=False),
         button("Wheel", "Lucky wheel", [call(WS, "SetActive", "true")],
-               rect((1, 0), (-130, 110), (220, 80)), color="#9b59b6ff", caption_size=28),
+               rect((0.5, 0), (140, 110), (220, 80)), color="#9b59b6ff", caption_size=28),
         wheel_screen(),
     ]
 

@@ -30,8 +30,10 @@ def loss_sequence(loose):
         {"type": "LossReveal", "group": GC + "/LoosePanel",
          "stageCamera": GC + "/LoosePanel/Stage/Camera"}]
     loose["children"] += [
+        # Far and high enough that the tumbling model stays in the strip
+        # between the card and the advert banner.
         {"template": "templates/loss_stage.json", "name": "Stage",
-         "overrides": {"Camera": {"position": [0, 6.9, -16]}}},
+         "overrides": {"Camera": {"position": [0, 9.0, -24]}}},
         {"template": "templates/loss_pictures.json", "name": "Pictures",
          # Between the line under the title and the Retry button's top.
          "overrides": {":UiRect": {"anchoredPosition": [0, 62], "sizeDelta": [96, 96]}}},

@@ -47,8 +47,11 @@ def item_card():
                      image("#ffffffff", raycast=False, sprite="lock")], active=False),
         # Where a locked package's buttons would be: the wins it still needs.
         label("WinsLeft", "", 20, rect((0.5, 0), (0, 30), (144, 48)), "#c8d1dcff", active=False),
-        obj("NoCoins", [stretch(), image("#e74c3c66", raycast=False)], [
-            label("Text", "Not enough\ncoins", 20, rect((0.5, 0.5), (0, 10), (150, 60)))],
+        # On one line over the price it answers, on a band of its own: the
+        # icon and the buttons stay in sight and no text runs into another.
+        obj("NoCoins", [rect((0.5, 1), (0, -102), (CARD_W, 32)),
+                        image("#c0392bff", raycast=False)], [
+            label("Text", "Not enough coins", 18, stretch())],
             active=False),
     ])
 
@@ -100,7 +103,8 @@ def card_list(path, name, y, height, active=True):
 def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
     """The shop at `path` (its object path from the scene root). `character` is
     the shop character's path; back and play are the ways out, in a row whose
-    centre is `bottom` above the screen's bottom edge."""
+    centre is `bottom` above the screen's bottom edge. The back key presses the
+    list of all items' Close, or else Back."""
     shop = path + ":manegerSkins"
     models = [{"type": kind + "Button", "enableImage": "tab_on", "DisableImage": "tab_off"}
               for kind, _ in TABS]
@@ -151,6 +155,7 @@ def shop_panel(path, character, back_calls, play_calls=None, bottom=56):
         "EndSkinScene": path + "/End", "imageModels": models, "audio": path,
         "rows": 2, "cellSize": [CARD_W, CARD_H], "spacing": [10, 10]}
     kids.append(obj("End", [stretch(), image("#000000ff")], active=False))
-    return obj(path.split("/")[-1], [stretch(), component,
+    back_key = {"type": "CloseOnBack", "buttons": [buy + "/Close", path + "/Back"]}
+    return obj(path.split("/")[-1], [stretch(), component, back_key,
                                      {"type": "AudioSource", "clip": "coin", "loop": True,
                                       "playOnAwake": False, "volume": 0.6}], kids)

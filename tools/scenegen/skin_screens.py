@@ -13,11 +13,11 @@ def skin_menu():
     player as its shop character and a camera close on him."""
     shop = "SkinMenu/Canvas/Shop"
     return obj("SkinMenu", [], [
-        # In front of the player, looking below his feet: he stands in the
-        # top half, above the list.
+        # In front of the player, looking well below his feet: he stands
+        # wholly in the band between the title and the tab row.
         obj("Camera", [{"type": "VirtualCamera", "priority": 20, "follow": "Player",
-                        "followOffset": [0, 1.0, 7], "lookAt": "Player",
-                        "lookAtOffset": [0, -1.4, 0]}], position=[0, 1, 3]),
+                        "followOffset": [0, 1.0, 10], "lookAt": "Player",
+                        "lookAtOffset": [0, -2.8, 0]}], position=[0, 1, 3]),
         obj("Canvas", [canvas(5), stretch()], [
             # The row of ways out sits above the advert test panel's corner.
             shop_panel(shop, "Player", [call("LevelManager", "CloseSkinMenu")],
@@ -46,7 +46,9 @@ def special_progress():
     textures = ["icons/special_iromman_weopen", "icons/special_hammer_thor",
                 "icons/special_shield_captainamerica", "icons/special_gogoweopen"]
     return obj("BGspecialProgress", [stretch()], [
-        obj("SpecialBar", [rect((0.5, 1), (0, -66), (520, 116)), image("#1e2a3aee"),
+        # Low enough to leave the win panel's chapter keys under it in sight,
+        # and opaque: the HUD's top bar is under it.
+        obj("SpecialBar", [rect((0.5, 1), (0, -42), (520, 76)), image("#1e2a3aff"),
                            {"type": "SpecialItemProgress", "Skin": "catalogue",
                             "IconItem": bar + "/Icon", "BarItem": bar + "/Fill",
                             "Bgprogress": offer, "gameControl": "GameControl",
@@ -56,16 +58,16 @@ def special_progress():
             # the bottom as the package's progress.
             # Go on at the left: the right of the top edge keeps the level's
             # pause and kill buttons, live under the win panel.
-            obj("Icon", [rect((1, 0.5), (-60, 0), (92, 92)),
+            obj("Icon", [rect((1, 0.5), (-50, 0), (66, 66)),
                          image("#ffffff40", raycast=False, preserveAspect=True)]),
-            obj("Fill", [rect((1, 0.5), (-60, 0), (92, 92)),
+            obj("Fill", [rect((1, 0.5), (-50, 0), (66, 66)),
                          image("#ffffffff", raycast=False, imageType="Filled",
                                fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
-            label("Title", "Special package", 26, rect((0.5, 0.5), (10, 16), (260, 36)), "#f5c542ff"),
-            label("Hint", "", 20, rect((0.5, 0.5), (10, -20), (260, 30)),
+            label("Title", "Special package", 26, rect((0.5, 0.5), (10, 14), (260, 34)), "#f5c542ff"),
+            label("Hint", "", 20, rect((0.5, 0.5), (10, -19), (260, 28)),
                   "#c8d1dcff"),
             button("Continue", "Go on", [call(bar + ":SpecialItemProgress", "OpenBgprogress")],
-                   rect((0, 0.5), (60, 0), (96, 70)), color="#27ae60ff", caption_size=24),
+                   rect((0, 0.5), (58, 0), (96, 62)), color="#27ae60ff", caption_size=24),
         ]),
         obj("ProgressItem", [stretch(), image(DIM),
                              {"type": "ProgressManager", "skins": "catalogue",
@@ -79,10 +81,11 @@ def special_progress():
             obj("Bar", [rect((0.5, 0.5), (0, 120), (200, 200)),
                         image("#ffffffff", raycast=False, imageType="Filled",
                               fillMethod="Vertical", fillOrigin=0, preserveAspect=True)]),
+            # A word's width apart, so the count does not read as part of the label.
             obj("Steps", [rect((0.5, 0.5), (0, -30), (300, 50))], [
-                label("Label", "Videos to go:", 26, rect((0.5, 0.5), (-40, 0), (200, 50)),
+                label("Label", "Videos to go:", 26, rect((0.5, 0.5), (-50, 0), (200, 50)),
                       "#c8d1dcff", align="MiddleRight"),
-                label("Value", "0", 32, rect((0.5, 0.5), (90, 0), (60, 50)), align="MiddleLeft"),
+                label("Value", "0", 32, rect((0.5, 0.5), (96, 0), (60, 50)), align="MiddleLeft"),
             ]),
             button("Watch", "Watch a video", [call(item + ":ProgressManager", "WatchVideo")],
                    rect((0.5, 0.5), (0, -130), (320, 90)), color="#f39c12ff", caption_size=30),

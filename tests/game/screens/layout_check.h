@@ -2,7 +2,7 @@
 // list the renderer would draw: every control is on the screen and nothing
 // else lies over it (or it sits wholly behind a full-screen backdrop, out of
 // play), every text fits its box, is large enough to read and is not drawn
-// into the letters of another text, and a screen
+// into the letters of another text nor run up against one on its line, and a screen
 // meant to be opaque lets nothing of the screens below show through.
 #pragma once
 
@@ -75,7 +75,7 @@ public:
             }
         }
         EXPECT_GT(controls, 0) << "no control on the screen";
-        checkTextsApart(items, inked);
+        checkTextsApart(items, inked, whole);
         for (const Opaque& screen : opaque)
             checkOpaque(items, screen, whole);
     }
@@ -112,6 +112,35 @@ public:
                 return true;
         }
         return false;
+    }
+
+    /// Every text shown under `path` (a screen drawn over the level being
+    /// played) lies on a picture of its own: the floors under the interface
+    /// are light in places and dark in others, and a bare text reads on
+    /// only some of them.
+    static void checkBackedOverField(UiSystem& ui, const std::string& path) {
+        const FontAtlas* atlas = font();
+        ASSERT_NE(atlas, nullptr) << "DejaVuSans.ttf is needed to measure the texts";
+        ui.present();
+        const std::vector<UiDrawItem> items = ui.drawList();
+        for (std::size_t at = 0; at < items.size(); ++at) {
+            const auto* text = dynamic_cast<const Text*>(items[at].graphic);
+            const std::string where = items[at].graphic->object().path();
+            if (!text || !(where == path || where.starts_with(path + "/")))
+                continue;
+            const std::optional<Rect2> ink = inkOf(ui, *atlas, items[at], *text);
+            if (!ink)
+                continue;
+            bool backed = false;
+            for (std::size_t j = 0; j < at && !backed; ++j) {
+                const UiDrawItem& under = items[j];
+                backed = !dynamic_cast<const Text*>(under.graphic) &&
+                         under.graphic->color.a * under.groupAlpha >= 0.3f &&
+                         shown(under).intersection(*ink) == *ink;
+            }
+            EXPECT_TRUE(backed) << where << " (\"" << text->text
+                                << "\") is drawn straight on the field";
+        }
     }
 
 private:
@@ -229,7 +258,8 @@ private:
     /// tenth of it through (a screen or a bar over it) is out of sight and not
     /// counted.
     static void checkTextsApart(const std::vector<UiDrawItem>& items,
-                                const std::vector<std::pair<std::size_t, Rect2>>& inked) {
+                                const std::vector<std::pair<std::size_t, Rect2>>& inked,
+                                const Rect2& whole) {
         auto covered = [&](std::size_t at, const Rect2& ink) {
             for (std::size_t j = at + 1; j < items.size(); ++j) {
                 const UiDrawItem& other = items[j];
@@ -241,16 +271,63 @@ private:
             }
             return false;
         };
+        // A box over a text that is nearly, not wholly, opaque leaves the
+        // text ghosting through it (a screen's dimmed backdrop, a tinted box,
+        // lets what is under it show on purpose).
+        auto ghosting = [&](std::size_t at, const Rect2& ink) -> const UiDrawItem* {
+            for (std::size_t j = at + 1; j < items.size(); ++j) {
+                const UiDrawItem& other = items[j];
+                const float alpha = other.graphic->color.a * other.groupAlpha;
+                if (!dynamic_cast<const Text*>(other.graphic) && alpha >= 0.9f && alpha < 0.999f &&
+                    !fills(other, whole) && overlaps(shown(other), ink) &&
+                    !within(items[at].graphic->object(), other.graphic->object()))
+                    return &other;
+            }
+            return nullptr;
+        };
+        for (const auto& [at, ink] : inked) {
+            if (const UiDrawItem* over = ghosting(at, ink))
+                ADD_FAILURE() << items[at].graphic->object().path() << " shows through "
+                              << over->graphic->object().path();
+        }
         for (std::size_t a = 0; a < inked.size(); ++a) {
             for (std::size_t b = a + 1; b < inked.size(); ++b) {
                 const auto& [i, inkA] = inked[a];
                 const auto& [j, inkB] = inked[b];
-                if (!overlaps(inkA, inkB) || covered(i, inkA) || covered(j, inkB))
+                if (covered(i, inkA) || covered(j, inkB))
                     continue;
-                ADD_FAILURE() << items[i].graphic->object().path() << " and "
-                              << items[j].graphic->object().path() << " are drawn over each other";
+                if (overlaps(inkA, inkB)) {
+                    ADD_FAILURE() << items[i].graphic->object().path() << " and "
+                                  << items[j].graphic->object().path()
+                                  << " are drawn over each other";
+                } else if (runTogether(inkA, inkB) &&
+                           !joined(inkA.x < inkB.x ? items[i] : items[j],
+                                   inkA.x < inkB.x ? items[j] : items[i])) {
+                    ADD_FAILURE() << items[i].graphic->object().path() << " and "
+                                  << items[j].graphic->object().path()
+                                  << " run together on one line, read as one text";
+                }
             }
         }
+    }
+
+    /// Two texts side by side on one line with less than a narrow letter's
+    /// width between them ("Videos to go:2").
+    static bool runTogether(const Rect2& a, const Rect2& b) {
+        const float top = std::max(a.y, b.y);
+        const float bottom = std::min(a.y + a.height, b.y + b.height);
+        const float lower = std::min(a.height, b.height);
+        if (bottom - top < 0.5f * lower)
+            return false;
+        const float gap = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
+        return gap >= 0 && gap < 0.25f * lower;
+    }
+
+    /// A pair laid out to read as one, joined by a slash ("3" "/5").
+    static bool joined(const UiDrawItem& left, const UiDrawItem& right) {
+        const std::string& a = static_cast<const Text*>(left.graphic)->text;
+        const std::string& b = static_cast<const Text*>(right.graphic)->text;
+        return a.ends_with('/') || b.starts_with('/');
     }
 
     static void checkOpaque(const std::vector<UiDrawItem>& items, const Opaque& screen,

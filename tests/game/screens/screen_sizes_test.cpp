@@ -6,6 +6,7 @@
 // opaque hide the screens below (see layout_check.h).
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/catalogue/skins.h"
 #include "tests/game/screens/layout_check.h"
@@ -42,6 +43,20 @@ protected:
         ui.present();
         LayoutCheck::check(ui, opaque);
     }
+    /// The chapter's keys shown over the win panel's card (one for each win
+    /// of the chapter so far), none of them under the package bar.
+    void keysInSight(const std::string& moment) {
+        int shown = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::string key = std::string(kWin) + "/Keys/Key" + std::to_string(i);
+            if (!active(key))
+                continue;
+            ++shown;
+            EXPECT_TRUE(LayoutCheck::inSight(*world->system<UiSystem>(), key))
+                << moment << ": key " << i;
+        }
+        EXPECT_GT(shown, 0) << moment << ": the win shows no key";
+    }
     UiResult press(std::string_view path) {
         return world->system<UiSystem>()->tapObject(find(path));
     }
@@ -59,6 +74,16 @@ protected:
             frames(2);
             checkScreen(entry + ", tab " + kind);
         }
+        // A fresh player's coins buy no hat: the card says so over its price.
+        const std::string cap = shop + "/List/Viewport/Content/Cap";
+        ASSERT_TRUE(press(shop + "/Tabs/hatButton").ok);
+        // Once the list has slid in.
+        ASSERT_TRUE(until([&] { return press(cap + "/Buy").ok; }, 2));
+        ASSERT_TRUE(active(cap + "/NoCoins"));
+        checkScreen(entry + ", a hat the coins do not buy");
+        EXPECT_TRUE(LayoutCheck::inSight(*world->system<UiSystem>(), cap + "/Icon"))
+            << entry << ": the hat stays in sight under its card's message";
+        frames(60);
         ASSERT_TRUE(press(shop + "/BuyMode").ok);
         frames(2);
         checkScreen(entry + ", all items", {{shop + "/BuyPanel", {shop + "/Coins"}}});
@@ -81,6 +106,17 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
     checkScreen("terms");
     toStartScreen();
     checkScreen("start screen");
+    // The menu's column is laid out 540 units wide: a wide window keeps its
+    // buttons in it, by the play button, not out in the corners.
+    for (const char* name : {"Play", "NoAds", "Wheel"}) {
+        const UiSystem& ui = *world->system<UiSystem>();
+        const Object& o = find(std::string(kStart) + "/" + name);
+        const Rect2 r = ui.screenRect(o).value();
+        const float half = 270 * ui.scaleFactorOf(o);
+        const float middle = GetParam().x / 2;
+        EXPECT_GE(r.x, middle - half - 0.5f) << name << " lies out of the menu's column";
+        EXPECT_LE(r.x + r.width, middle + half + 0.5f) << name << " lies out of the menu's column";
+    }
 
     ASSERT_TRUE(tap("FreeCoin", "OnClick").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kStart) + "/CoinsArriving"); }, 10));
@@ -119,6 +155,29 @@ TEST_P(ScreenSizes, TheTermsStartScreenRewardsAndPauseMenus) {
     checkScreen("loss panel, come in");
     EXPECT_FALSE(LayoutCheck::drawn(*world->system<UiSystem>(), kKill))
         << "the kill button shows through the loss panel";
+    // The stage's tumbling model, as its camera draws it, in the strip
+    // between the card and the advert banner (50 units at the bottom edge)
+    // all through its fall.
+    const UiSystem& ui = *world->system<UiSystem>();
+    const Object& card = find("GameControl/Canvas/LoosePanel/Card");
+    const float strip = ui.screenRect(card).value().y;  // from the bottom edge
+    const float banner = 50 * ui.scaleFactorOf(card);
+    const Camera* camera = Camera::main(*world);
+    ASSERT_NE(camera, nullptr);
+    float low = GetParam().y, high = 0;
+    for (int i = 0; i < 90; ++i) {
+        for (const auto& part : find("GameControl/Canvas/LoosePanel/Stage/Model").children()) {
+            const Vec3 at = part->transform().position();
+            for (const float dy : {-0.3f, 0.3f}) {
+                const float y = camera->worldToScreenPoint(at + Vec3{0, dy, 0}).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+        }
+        frames(1);
+    }
+    EXPECT_GT(low, banner) << "the fallen model is under the advert banner";
+    EXPECT_LT(high, strip) << "the model is behind the loss panel's card";
 }
 
 TEST_P(ScreenSizes, BothShopsInEveryTabWithTheirListsOfAllItems) {
@@ -156,10 +215,12 @@ TEST_P(ScreenSizes, TheFirstKillMessageAndTheWholeWinSequence) {
     realSeconds(3.5);
     ASSERT_TRUE(active(kBar));
     checkScreen("win panel, the count and the package bar");
+    keysInSight("win panel, the count and the package bar");
     ASSERT_TRUE(tap("GameControl", "GetBonuse").ok);
     ASSERT_TRUE(until([&] { return active(std::string(kWin) + "/GreatJob"); }, 10));
     realSeconds(1);
     checkScreen("win panel after the x3 video");
+    keysInSight("win panel after the x3 video");
     ASSERT_TRUE(tap("SpecialItemProgress", "OpenBgprogress").ok);
     frames(2);
     ASSERT_TRUE(active("GameControl/Canvas/BGspecialProgress/ProgressItem"));
@@ -234,6 +295,27 @@ TEST_P(ScreenSizes, TheBonusLevelAndThePadView) {
     ASSERT_TRUE(press("Levels/Level17/Pad1/Canvas/Next").ok);
     frames(2);
     checkScreen("pad view, the next pad");
+}
+
+TEST_P(ScreenSizes, TheKeyCardNoticeAtALockedDoor) {
+    begin();
+    toStartScreen();
+    profile().level = 9;  // the first red door, between the start and the north
+    profile().save();
+    world->loadScene(9);
+    ASSERT_TRUE(until([&] { return world->activeScene() == 9; }, 2));
+    ASSERT_TRUE(until([&] { return active(kStart) && !active("Cover"); }, 4));
+    play();
+    UiSystem& ui = *world->system<UiSystem>();
+    LayoutCheck::checkBackedOverField(ui, "GameControl/Canvas/Hud");
+    const std::string notice = "GameControl/Canvas/Hud/CardRequired";
+    // Straight north from the start, behind the card carrier's back.
+    world->system<InputSystem>()->holdStick({0, 1});
+    ASSERT_TRUE(until([&] { return active(notice); }, 4));
+    world->system<InputSystem>()->releaseStick();
+    checkScreen("at the locked door");
+    EXPECT_TRUE(LayoutCheck::inSight(ui, notice + "/Text"));
+    LayoutCheck::checkBackedOverField(ui, "GameControl/Canvas/Hud");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,

@@ -43,5 +43,32 @@ TEST_F(ShopLabels, StandJustUnderTheCharactersFeetOnEveryShapeOfWindow) {
     }
 }
 
+// The skin menu over the level shows the player in the band between the top
+// of the screen and the tab row, feet included, on every shape of window.
+TEST_F(ShopLabels, TheSkinMenuShowsThePlayerWhollyAboveItsTabs) {
+    start();
+    toLevelScene();
+    ASSERT_TRUE(until([&] { return tap("LevelManager", "OpenSkinMenu").ok; }, 3));
+    realSeconds(2);  // the camera has come round to the player
+    for (const Vec2 size : {Vec2{540, 960}, Vec2{400, 900}, Vec2{900, 700}, Vec2{1280, 720},
+                            Vec2{1080, 2400}, Vec2{360, 640}}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        world->system<UiSystem>()->setScreenSize(size);
+        world->system<RenderSystem>()->setScreenSize(static_cast<int>(size.x),
+                                                     static_cast<int>(size.y));
+        frames(1);
+        const Camera* camera = Camera::main(*world);
+        ASSERT_NE(camera, nullptr);
+        const Vec3 feet = camera->worldToScreenPoint(find("Player").transform().position());
+        // The top of the head: its bone and the hat on it.
+        const Vec3 head = camera->worldToScreenPoint(
+            find("Player/Model/Rig/Body/Head/Hats").transform().position() + Vec3{0, 0.3f, 0});
+        const Rect2 tabs =
+            world->system<UiSystem>()->screenRect(find("SkinMenu/Canvas/Shop/Tabs")).value();
+        EXPECT_GT(feet.y, tabs.y + tabs.height) << "the feet are behind the tabs";
+        EXPECT_LT(head.y, size.y) << "the head is off the top of the screen";
+    }
+}
+
 }  // namespace
 }  // namespace sl::game::test

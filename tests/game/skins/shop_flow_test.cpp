@@ -3,6 +3,7 @@
 // progress screens after a win.
 #include <gtest/gtest.h>
 
+#include "engine/input/input_system.h"
 #include "game/skins/maneger_skins.h"
 #include "game/skins/skin_start.h"
 #include "game/skins/special_item_progress.h"
@@ -109,6 +110,47 @@ TEST_F(ShopFlow, TheInLevelMenuDressesThePlayerAndItsPlayButtonStartsTheGame) {
     EXPECT_TRUE(active("GameControl/Canvas/Hud"));
     EXPECT_FALSE(active("GameControl/Canvas/StartScreen"));
     EXPECT_TRUE(control()->IsGameStarted);
+}
+
+// Escape (the window asks the back key's handler) on both shops, each with its
+// list of all items open: the innermost way out is pressed each time, and the
+// key goes back to the level once the skin menu is closed.
+TEST_F(ShopFlow, TheBackKeyClosesEachShopAsItsOwnButtonsDo) {
+    start();
+    toLevelScene();
+    InputSystem& input = *world->system<InputSystem>();
+    const auto back = [&] {
+        EXPECT_TRUE(input.backHandler) << "nothing takes the key: the window would quit";
+        const bool taken = input.backHandler && input.backHandler();
+        frames(1);
+        return taken;
+    };
+    ASSERT_TRUE(until([&] { return tap("LevelManager", "OpenSkinMenu").ok; }, 3));
+    frames(1);
+    const std::string menu = "SkinMenu/Canvas/Shop";
+    ASSERT_TRUE(tapPath(menu + "/BuyMode").ok);
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(active(menu + "/BuyPanel"));
+    EXPECT_TRUE(active(menu + "/Tabs")) << "the list of all items closes as its Close does";
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(active("SkinMenu"));
+    EXPECT_TRUE(active("GameControl/Canvas/StartScreen")) << "the skin menu closes as Back does";
+    // The level's own handler has the key again: the pause menu once playing.
+    play();
+    ASSERT_TRUE(input.backHandler);
+    EXPECT_TRUE(input.backHandler());
+    EXPECT_TRUE(active("GameControl/Canvas/PauseMenu"));
+
+    world->loadScene(1);
+    ASSERT_TRUE(until([&] { return world->activeScene() == 1; }, 3));
+    frames(1);
+    ASSERT_TRUE(tapPath("Canvas/Shop/BuyMode").ok);
+    EXPECT_TRUE(back());
+    EXPECT_FALSE(active("Canvas/Shop/BuyPanel"));
+    EXPECT_TRUE(active("Canvas/Shop/Tabs"));
+    EXPECT_TRUE(back());
+    EXPECT_TRUE(until([&] { return world->activeScene() == 2; }, 3))
+        << "the skin scene goes back to the level as Back does";
 }
 
 TEST_F(ShopFlow, AWinShowsTheSpecialBarAndItsContinueLeadsToTheItemScreenAndOn) {
