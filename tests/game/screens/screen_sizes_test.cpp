@@ -22,12 +22,6 @@ constexpr const char* kTabs[] = {"wap", "hat", "glasse", "skin", "bette", "speci
 
 class ScreenSizes : public FlowWorld, public ::testing::WithParamInterface<Vec2> {
 protected:
-    /// What the window does on a resize.
-    void resize(Vec2 size) {
-        world->system<UiSystem>()->setScreenSize(size);
-        if (RenderSystem* render = world->system<RenderSystem>())
-            render->setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    }
     /// A fresh data folder at this test's window size, the first scene up.
     void begin() {
         freshData();

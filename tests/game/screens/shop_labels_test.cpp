@@ -24,9 +24,7 @@ TEST_F(ShopLabels, StandJustUnderTheCharactersFeetOnEveryShapeOfWindow) {
     ASSERT_TRUE(until([&] { return world->activeScene() == 1; }, 3));
     for (const Vec2 size : {Vec2{540, 960}, Vec2{400, 900}, Vec2{900, 700}, Vec2{1080, 2400}}) {
         SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-        world->system<UiSystem>()->setScreenSize(size);
-        world->system<RenderSystem>()->setScreenSize(static_cast<int>(size.x),
-                                                     static_cast<int>(size.y));
+        resize(size);
         frames(1);
         const Camera* camera = Camera::main(*world);
         ASSERT_NE(camera, nullptr);
@@ -53,9 +51,7 @@ TEST_F(ShopLabels, TheSkinMenuShowsThePlayerWhollyAboveItsTabs) {
     for (const Vec2 size : {Vec2{540, 960}, Vec2{400, 900}, Vec2{900, 700}, Vec2{1280, 720},
                             Vec2{1080, 2400}, Vec2{360, 640}}) {
         SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
-        world->system<UiSystem>()->setScreenSize(size);
-        world->system<RenderSystem>()->setScreenSize(static_cast<int>(size.x),
-                                                     static_cast<int>(size.y));
+        resize(size);
         frames(1);
         const Camera* camera = Camera::main(*world);
         ASSERT_NE(camera, nullptr);

@@ -18,6 +18,7 @@
 #include "engine/assets/content_loader.h"
 #include "engine/core/deferred_children.h"
 #include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/engine_setup.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -335,6 +336,13 @@ protected:
     std::string text(std::string_view path) { return find(path).getComponent<Text>()->text; }
     AdsService& ads() { return *world->system<AdsService>(); }
 
+    /// What the window does on a resize: the interface and the 3D view take
+    /// the new size.
+    void resize(Vec2 size) {
+        world->system<UiSystem>()->setScreenSize(size);
+        if (RenderSystem* render = world->system<RenderSystem>())
+            render->setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
     /// Stops the run and starts over on an empty data folder.
     void freshData() {
         stop();
