@@ -1,6 +1,7 @@
 // The one place that knows every module the program is made of.
 #include "app/modules.h"
 
+#include "app/bound_button.h"
 #include "app/screen_place.h"
 
 #include "engine/ads/ads_service.h"
@@ -36,13 +37,10 @@ CommandError tap(World& world, std::string_view target, std::optional<std::strin
             return "an object path takes no argument";
         return toCommandError(ui->tapObject(*o));
     }
-    auto dot = target.find('.');
-    if (dot == std::string_view::npos || target.find('/') != std::string_view::npos)
+    const std::optional<BoundButton> button = boundButton(target, arg);
+    if (!button)
         return "no object at '" + std::string(target) + "'";
-    std::optional<std::string_view> a;
-    if (arg)
-        a = *arg;
-    return toCommandError(ui->tapBound(target.substr(0, dot), target.substr(dot + 1), a));
+    return toCommandError(ui->tapBound(button->component, button->method, button->arg));
 }
 
 CommandError slide(World& world, std::string_view path, float value) {

@@ -1,6 +1,8 @@
 // The `where` command: where on the screen a finger would press a target.
 #include "app/screen_place.h"
 
+#include "app/bound_button.h"
+
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -46,13 +48,10 @@ CommandError screenPlace(World& world, std::string_view target, std::optional<st
             return "an object path takes no argument";
         candidates.push_back(o);
     } else {
-        auto dot = target.find('.');
-        if (dot == std::string_view::npos || target.find('/') != std::string_view::npos)
+        const std::optional<BoundButton> button = boundButton(target, arg);
+        if (!button)
             return "no object at '" + std::string(target) + "'";
-        std::optional<std::string_view> a;
-        if (arg)
-            a = *arg;
-        for (Selectable* s : ui->findBoundButtons(target.substr(0, dot), target.substr(dot + 1), a))
+        for (Selectable* s : ui->findBoundButtons(button->component, button->method, button->arg))
             candidates.push_back(&s->object());
         if (candidates.empty())
             return "no active, interactable button is bound to " + std::string(target) +
