@@ -7,6 +7,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/math/scalar.h"
+#include "engine/math/vec3.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/bot_tuning.h"
@@ -90,9 +92,9 @@ void BuiltInPlayer::updateHazards() {
         if (!t)
             continue;
         const double now = world_.time().time;
-        const float yaw = yawOf(t->right());
+        const float yaw = headingOf(t->right());
         if (sp.seenAt >= 0 && now > sp.seenAt)
-            sp.rate = wrapDegrees(yaw - sp.yaw) / static_cast<float>(now - sp.seenAt);
+            sp.rate = deltaAngle(sp.yaw, yaw) / static_cast<float>(now - sp.seenAt);
         sp.yaw = yaw;
         sp.seenAt = now;
         const int k = static_cast<int>(&sp - spinners_.data());
@@ -142,11 +144,11 @@ bool BuiltInPlayer::spinnerClear(const Spinner& sp, int cell, double from, doubl
     p.y = 0;
     const float d = p.length();
     // Half the bar's width, the player's and a margin, as an angle at this distance.
-    const float half = std::atan((0.25f + kClearance + 0.25f) / std::max(d, 0.1f)) * 57.2957795f;
-    const float at = yawOf(p);
+    const float half = std::atan((0.25f + kClearance + 0.25f) / std::max(d, 0.1f)) * kRad2Deg;
+    const float at = headingOf(p);
     for (double t = std::max(0.0, from); t <= to + 1e-6; t += 0.02) {
         float bar = sp.yaw + sp.rate * static_cast<float>(t);
-        float off = std::fabs(wrapDegrees(at - bar));
+        float off = std::fabs(deltaAngle(bar, at));
         off = std::min(off, 180 - off);  // the bar has two arms
         if (off < half)
             return false;

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/math/vec3.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/bot/bot_tuning.h"
@@ -220,7 +221,7 @@ void BuiltInPlayer::gatherWatchers() {
         PatrolForecast f;
         f.position = e->transform().position();
         f.eyeOffset = view->transform().position() - f.position;
-        f.yaw = yawOf(view->transform().forward());
+        f.yaw = headingOf(view->transform().forward());
         f.speed = e->speed;
         if (const Pathe* route = e->pathe.get())
             for (const auto& p : route->Points)

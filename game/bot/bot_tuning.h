@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <string>
 
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
@@ -55,26 +54,6 @@ inline constexpr double kBlinkMargin = 0.25;
 /// Seconds of quiet ahead that let the player stay on a hazard's cell.
 inline constexpr double kHazardLeave = 0.3;
 inline constexpr float kInf = 1e30f;
-
-inline float yawOf(Vec3 forward) {
-    return std::atan2(forward.x, forward.z) * 57.2957795f;
-}
-
-inline float wrapDegrees(float a) {
-    while (a > 180)
-        a -= 360;
-    while (a < -180)
-        a += 360;
-    return a;
-}
-
-/// The object path a tap names: names from the scene root joined by '/'.
-inline std::string pathOf(const Object& o) {
-    std::string path = o.name();
-    for (const Object* p = o.parent(); p; p = p->parent())
-        path = p->name() + "/" + path;
-    return path;
-}
 
 /// How far a collider turning about its object's vertical axis reaches from
 /// that axis, whatever its heading now: a box's farthest corner; for other

@@ -107,7 +107,7 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
         if (Object* panel = m->MessagePanel.get(); live(panel)) {
             activity_ = "message";
             if (onScreen("message"))
-                inputs.tap(pathOf(*panel));
+                inputs.tap(panel->path());
             return true;
         }
     }
@@ -116,7 +116,7 @@ bool BuiltInPlayer::actOnScreens(BotInputs& inputs) {
     if (Object* skip = world_.find("GameControl/Canvas/ItemTry/Skip", true); live(skip)) {
         activity_ = "item try";
         if (onScreen("item try"))
-            inputs.tap(pathOf(*skip));
+            inputs.tap(skip->path());
         return true;
     }
     screen_.clear();

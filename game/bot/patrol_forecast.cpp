@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/scalar.h"
+#include "engine/math/vec3.h"
 #include "game/bot/bot_tuning.h"
 
 namespace sl::game {
@@ -44,7 +46,7 @@ std::vector<PatrolForecast::Poses> PatrolForecast::walks(float seconds, float st
                 d.y = 0;
                 if (d.length() > 1e-5f) {
                     pos += d.normalized() * std::min(d.length(), speed * kSimStep);
-                    float turn = bot::wrapDegrees(bot::yawOf(d) - heading);
+                    float turn = deltaAngle(heading, headingOf(d));
                     // Once a way round is taken it is kept to the end of the
                     // turn, as the patrol's own turn keeps it.
                     if (way == 0 && std::fabs(turn) > kReversal) {
