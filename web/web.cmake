@@ -6,13 +6,9 @@ set(SL_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 if(NOT EXISTS ${SL_WEB_FONT})
     message(FATAL_ERROR "${SL_WEB_FONT} is missing: install fonts-dejavu-core")
 endif()
-# The level checker runs in the page too (levels.html): the same game code
-# under WebAssembly, so its table can be held to the desktop's.
-add_executable(sightline_levels ${CMAKE_SOURCE_DIR}/tools/level_checker/level_checker.cpp
-               ${CMAKE_SOURCE_DIR}/tools/level_checker/play.cpp
-               ${CMAKE_SOURCE_DIR}/tools/level_checker/table.cpp
-               ${CMAKE_SOURCE_DIR}/tools/level_checker/measure.cpp)
-target_link_libraries(sightline_levels PRIVATE sl_app)
+# The level checker (defined with the program) runs in the page too
+# (levels.html): the same game code under WebAssembly, so its table can be
+# held to the desktop's.
 # The data package changes with the assets, which the linker does not track.
 file(GLOB_RECURSE SL_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 foreach(program sightline sightline_levels)
