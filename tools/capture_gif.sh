@@ -45,12 +45,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # A first start accepts the terms; the profile is then moved to the level.
 data="$WORK/data"
-printf 'frames 1\ntap levelManagment.AcceptTerms\nuntil scene 2 max 10\nquit\n' |
-    "$PROGRAM" --headless --data-dir "$data" --script - >/dev/null 2>"$WORK/first.err" || {
-    cat "$WORK/first.err" >&2
-    exit 1
-}
-"$PROFILE" --data-dir "$data" --level "$LEVEL" >/dev/null
+level_data_folder "$PROGRAM" "$data" "$LEVEL"
 
 # The level's start, Play, then the built-in player with a shot every STEP frames.
 {

@@ -18,7 +18,6 @@ shift || true
 LEVELS=("$@")
 [ ${#LEVELS[@]} -gt 0 ] || LEVELS=(3 8 13 18 23 28 26)
 PROGRAM="${SIGHTLINE:-$ROOT/build/sightline}"
-PROFILE="$(dirname "$PROGRAM")/sightline_profile"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$OUT"
@@ -28,12 +27,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 for level in "${LEVELS[@]}"; do
     data="$WORK/data$level"
     # A first start accepts the terms; the profile is then moved to the level.
-    printf 'frames 1\ntap levelManagment.AcceptTerms\nuntil scene 2 max 10\nquit\n' |
-        "$PROGRAM" --headless --data-dir "$data" --script - >/dev/null 2>"$WORK/first.err" || {
-        cat "$WORK/first.err" >&2
-        exit 1
-    }
-    "$PROFILE" --data-dir "$data" --level "$level" >/dev/null
+    level_data_folder "$PROGRAM" "$data" "$level"
     run=("$PROGRAM" --data-dir "$data" --script -)
     window_command "${run[@]}"
     shot="$OUT/level$level.png"
