@@ -41,6 +41,8 @@ float CameraBrain::blendProgress() const {
 }
 
 void CameraBrain::update(VirtualCamera* next, float dt) {
+    const bool cut = cutNext_;
+    cutNext_ = false;
     if (!next) {
         active_.reset();
         blending_ = false;
@@ -48,7 +50,7 @@ void CameraBrain::update(VirtualCamera* next, float dt) {
     }
     if (next != active_.get()) {
         bool hadCamera = active_.get() != nullptr && hasOutput_;
-        if (hadCamera && defaultBlendTime > 0 && blendStyle != BlendStyle::Cut) {
+        if (hadCamera && !cut && defaultBlendTime > 0 && blendStyle != BlendStyle::Cut) {
             from_ = output_;
             blending_ = true;
             blendElapsed_ = 0;

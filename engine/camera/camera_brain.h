@@ -41,6 +41,9 @@ public:
     float blendProgress() const;
     /// The pose written to the camera in the last update.
     const CameraPose& output() const { return output_; }
+    /// A change of active camera at the brain's next update cuts, whatever
+    /// the blend time; the request lapses with that update.
+    void cutAtNextUpdate() { cutNext_ = true; }
 
     static void describe(TypeBuilder<CameraBrain>& t) {
         t.field("defaultBlendTime", &CameraBrain::defaultBlendTime)
@@ -61,6 +64,7 @@ private:
     CameraPose output_{};
     bool hasOutput_ = false;
     bool blending_ = false;
+    bool cutNext_ = false;
     double blendElapsed_ = 0;
     double blendDuration_ = 0;
 };

@@ -1,6 +1,7 @@
 // The level overview before play.
 #include "game/level/overview_camera.h"
 
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -22,30 +23,14 @@ void OverviewCamera::onEnable() {
 
 void OverviewCamera::onDisable() {
     EventController::gameStart.leave(*this, &OverviewCamera::GameStart);
-    // Switched off in the frame of the cut: the brain gets its blend back.
-    if (CameraBrain* brain = cutBrain_.get())
-        brain->defaultBlendTime = cutBlend_;
-    cutBrain_.reset();
 }
 
 void OverviewCamera::cutIn() {
+    // The brain changes to the overview at its update later in this frame;
+    // the blend to the follow camera at Play keeps the brain's own time.
     Camera* main = Camera::main(world());
-    CameraBrain* brain = main ? main->object().getComponent<CameraBrain>() : nullptr;
-    if (!brain || cutBrain_)
-        return;
-    cutBrain_ = brain;
-    cutBlend_ = brain->defaultBlendTime;
-    // The brain reads its blend time when the shown camera changes, later in
-    // this frame; the blend to the follow camera at Play keeps its own.
-    brain->defaultBlendTime = 0;
-    startRoutine(RestoreBlend());
-}
-
-Routine OverviewCamera::RestoreBlend() {
-    co_await WaitEndOfFrame{};
-    if (CameraBrain* brain = cutBrain_.get())
-        brain->defaultBlendTime = cutBlend_;
-    cutBrain_.reset();
+    if (CameraBrain* brain = main ? main->object().getComponent<CameraBrain>() : nullptr)
+        brain->cutAtNextUpdate();
 }
 
 void OverviewCamera::GameStart(bool /*b*/) {

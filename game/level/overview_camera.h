@@ -6,11 +6,8 @@
 // cover, so a Play pressed at once still blends down from the whole level.
 #pragma once
 
-#include "engine/camera/camera_brain.h"
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
-#include "engine/core/ref.h"
-#include "engine/core/routine.h"
 
 namespace sl::game {
 
@@ -32,13 +29,9 @@ private:
     void show(bool on);
     /// Cuts the main camera's brain to the overview on the frame it goes live.
     void cutIn();
-    Routine RestoreBlend();
 
     bool over_ = false;
     bool opened_ = false;
-    /// The brain whose blend time is held at 0 for the cut, and its own time.
-    Ref<CameraBrain> cutBrain_;
-    float cutBlend_ = 0;
 };
 
 }  // namespace sl::game

@@ -175,6 +175,31 @@ TEST_F(CameraTest, BlendTimeIsTakenAtTheMomentOfTheChange) {
     expectNear(camPos(), {0, 0, 0});
 }
 
+// A cut asked for before the brain's update takes that update's change at
+// once and lapses with it: the blend time stays, and later changes blend.
+TEST_F(CameraTest, ACutAskedForTakesTheNextUpdatesChangeOnly) {
+    brain->blendStyle = BlendStyle::Linear;
+    brain->defaultBlendTime = 1;
+    vcam("A", {0, 0, 0}, 10);
+    VirtualCamera& b = vcam("B", {10, 0, 0}, 20);
+    b.object().setActive(false);
+    frames(1);
+
+    brain->cutAtNextUpdate();
+    b.object().setActive(true);
+    frames(1);
+    EXPECT_FALSE(brain->isBlending());
+    expectNear(camPos(), {10, 0, 0});
+    EXPECT_FLOAT_EQ(brain->defaultBlendTime, 1);
+
+    // Asked for in a frame without a change, it is gone by the next change.
+    brain->cutAtNextUpdate();
+    frames(1);
+    b.object().setActive(false);
+    frames(1);
+    EXPECT_TRUE(brain->isBlending());
+}
+
 TEST_F(CameraTest, ASwitchDuringABlendStartsFromWhereTheCameraIs) {
     brain->blendStyle = BlendStyle::Linear;
     brain->defaultBlendTime = 1;
