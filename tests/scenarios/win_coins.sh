@@ -62,4 +62,15 @@ check "the panel's total is the balance" line_matches 20 '"text":"200"'
 check "exit status 0" test "$STATUS" -eq 0
 saved 200 3 "the 200 coins are saved"
 
+# The panel's first frame already shows the paid coins left to count over the
+# total before the win: the two add up to the saved balance from the start.
+rm -rf "$DATA"/*
+run_script "${to_win}${panel}get GameControl/Canvas/WinPanel/CoinsWin
+get GameControl/Canvas/WinPanel/AllCoins
+quit
+"
+check "the first frame of the panel has the 50 left to count" line_matches 13 '"text":"50"'
+check "and the total before the win" line_matches 14 '"text":"0"'
+saved 50 3 "which add up to the saved 50"
+
 finish
